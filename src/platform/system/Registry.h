@@ -8,7 +8,8 @@
 //   ClientPath=/opt/kvt/client
 // Key paths and value names compare without regard to case. The file is read
 // afresh on each call (it is small, and an installer may change it at any time);
-// a missing file reads as an empty registry. Nothing here writes.
+// a missing file reads as an empty registry, a file that is neither UTF-8 nor GBK
+// raises EncodingError (see IniFile). Nothing here writes.
 #pragma once
 
 #include <QString>

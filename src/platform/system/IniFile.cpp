@@ -1,0 +1,320 @@
+#include "platform/system/IniFile.h"
+
+#include "platform/system/WindowsPath.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <limits>
+#include <stdexcept>
+
+namespace kv {
+namespace {
+
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF");
+
+struct Line {
+    QString text;       // the line as written, trimmed of its line break
+    QString key;        // set for key=value lines
+    QString value;
+    bool isEntry = false;
+};
+
+struct Section {
+    QString name;
+    QString headerText;
+    bool isPreamble = false;    // the lines before the first section
+    std::vector<Line> lines;
+};
+
+QString unquoted(const QString& value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+Line parseLine(const QString& text)
+{
+    Line line{text, {}, {}, false};
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(u';'))
+        return line;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals <= 0)
+        return line;
+    line.key = trimmed.left(equals).trimmed();
+    line.value = unquoted(trimmed.mid(equals + 1).trimmed());
+    line.isEntry = !line.key.isEmpty();
+    return line;
+}
+
+bool isSectionHeader(const QString& trimmed) { return trimmed.startsWith(u'['); }
+
+QString sectionNameOf(const QString& trimmed)
+{
+    const qsizetype close = trimmed.indexOf(u']');
+    return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+}
+
+bool containsLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+void checkSectionName(const QString& section)
+{
+    if (section.trimmed().isEmpty() || section.contains(u']') || containsLineBreak(section))
+        throw std::invalid_argument(QStringLiteral("Invalid INI section name: '%1'").arg(section).toStdString());
+}
+
+void checkKeyName(const QString& key)
+{
+    const QString trimmed = key.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(u'=') || trimmed.startsWith(u'[') || trimmed.startsWith(u';')
+        || containsLineBreak(key))
+        throw std::invalid_argument(QStringLiteral("Invalid INI key name: '%1'").arg(key).toStdString());
+}
+
+void checkValue(const QString& value)
+{
+    if (containsLineBreak(value))
+        throw std::invalid_argument("INI values cannot contain line breaks");
+}
+
+bool parseInteger(QString text, int& result)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    int base = 10;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    } else if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.mid(1);
+    }
+    if (text.isEmpty() || !text.front().isLetterOrNumber())
+        return false;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, base);
+    const qlonglong signedValue = negative ? -value : value;
+    if (!ok || signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+        return false;
+    result = int(signedValue);
+    return true;
+}
+
+} // namespace
+
+struct IniFile::Document {
+    QString path;
+    bool existed = false;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false;
+    QString lineBreak = QStringLiteral("\n");
+    std::vector<Section> sections;
+    QString error;
+
+    const Section* find(const QString& name) const
+    {
+        for (const Section& section : sections)
+            if (!section.isPreamble && section.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return &section;
+        return nullptr;
+    }
+    Section* find(const QString& name) { return const_cast<Section*>(std::as_const(*this).find(name)); }
+
+    static const Line* findEntry(const Section& section, const QString& key)
+    {
+        for (const Line& line : section.lines)
+            if (line.isEntry && line.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+                return &line;
+        return nullptr;
+    }
+
+    QString decode(QByteArray bytes, int legacyCodePage)
+    {
+        if (bytes.startsWith(Utf8ByteOrderMark)) {
+            byteOrderMark = true;
+            return TextCodec::decode(bytes.mid(Utf8ByteOrderMark.size()), TextEncoding::Utf8);
+        }
+        if (TextCodec::isValidUtf8(bytes))
+            return TextCodec::decode(bytes, TextEncoding::Utf8);
+        encoding = legacyCodePage == 950 ? TextEncoding::Big5 : TextEncoding::Gbk;
+        return TextCodec::decode(bytes, encoding);
+    }
+
+    void parse(const QString& text)
+    {
+        sections.push_back(Section{{}, {}, true, {}});
+        QStringList lines = text.split(u'\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        for (QString& lineText : lines) {
+            if (lineText.endsWith(u'\r')) {
+                lineText.chop(1);
+                lineBreak = QStringLiteral("\r\n");
+            }
+            const QString trimmed = lineText.trimmed();
+            if (isSectionHeader(trimmed))
+                sections.push_back(Section{sectionNameOf(trimmed), lineText, false, {}});
+            else
+                sections.back().lines.push_back(parseLine(lineText));
+        }
+    }
+
+    QString serialise() const
+    {
+        QString text;
+        for (const Section& section : sections) {
+            if (!section.isPreamble)
+                text += section.headerText + lineBreak;
+            for (const Line& line : section.lines)
+                text += line.text + lineBreak;
+        }
+        return text;
+    }
+};
+
+IniFile::IniFile(const QString& filePath, int legacyCodePage) : document_(std::make_unique<Document>())
+{
+    document_->path = WindowsPath::toPosix(filePath);
+    QFile file(document_->path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly)) {
+        document_->existed = true;
+        try {
+            text = document_->decode(file.readAll(), legacyCodePage);
+        } catch (const EncodingError& error) {
+            throw EncodingError(document_->path + QStringLiteral(": ") + error.message());
+        }
+    }
+    document_->parse(text);
+}
+
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+QString IniFile::filePath() const { return document_->path; }
+bool IniFile::fileExisted() const { return document_->existed; }
+TextEncoding IniFile::encoding() const { return document_->encoding; }
+QString IniFile::errorString() const { return document_->error; }
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Section* found = document_->find(section);
+    const Line* entry = found ? Document::findEntry(*found, key) : nullptr;
+    return entry ? entry->value : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    int value = 0;
+    return parseInteger(readString(section, key), value) ? value : defaultValue;
+}
+
+bool IniFile::sectionExists(const QString& section) const { return document_->find(section) != nullptr; }
+
+bool IniFile::keyExists(const QString& section, const QString& key) const
+{
+    const Section* found = document_->find(section);
+    return found && Document::findEntry(*found, key);
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& section : document_->sections)
+        if (!section.isPreamble && !names.contains(section.name, Qt::CaseInsensitive))
+            names.append(section.name);
+    return names;
+}
+
+QStringList IniFile::readSection(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* found = document_->find(section))
+        for (const Line& line : found->lines)
+            if (line.isEntry && !keys.contains(line.key, Qt::CaseInsensitive))
+                keys.append(line.key);
+    return keys;
+}
+
+QStringList IniFile::readSectionValues(const QString& section) const
+{
+    QStringList pairs;
+    for (const QString& key : readSection(section))
+        pairs.append(key + u'=' + readString(section, key));
+    return pairs;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    checkSectionName(section);
+    checkKeyName(key);
+    checkValue(value);
+    Section* found = document_->find(section);
+    if (!found) {
+        const QString name = section.trimmed();
+        document_->sections.push_back(Section{name, u'[' + name + u']', false, {}});
+        found = &document_->sections.back();
+    }
+    if (Line* entry = const_cast<Line*>(Document::findEntry(*found, key))) {
+        entry->value = value.trimmed();
+        entry->text = entry->key + u'=' + value;
+        return;
+    }
+    // New keys go after the section's last entry, ahead of the blank lines that
+    // usually separate it from the next section.
+    auto insertAt = found->lines.end();
+    while (insertAt != found->lines.begin() && !std::prev(insertAt)->isEntry)
+        --insertAt;
+    if (insertAt == found->lines.begin())
+        insertAt = found->lines.end();
+    const QString name = key.trimmed();
+    found->lines.insert(insertAt, Line{name + u'=' + value, name, value.trimmed(), true});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    Section* found = document_->find(section);
+    if (!found)
+        return;
+    std::erase_if(found->lines, [&key](const Line& line) {
+        return line.isEntry && line.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    std::erase_if(document_->sections, [&section](const Section& candidate) {
+        return !candidate.isPreamble && candidate.name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool IniFile::save()
+{
+    QByteArray bytes = TextCodec::encode(document_->serialise(), document_->encoding);
+    if (document_->byteOrderMark)
+        bytes.prepend(Utf8ByteOrderMark);
+    QSaveFile file(document_->path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        document_->error = file.errorString();
+        return false;
+    }
+    document_->error.clear();
+    document_->existed = true;
+    return true;
+}
+
+} // namespace kv
