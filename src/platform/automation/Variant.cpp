@@ -196,6 +196,15 @@ double Variant::toDouble() const
                       value_);
 }
 
+double Variant::toDoubleFor(const char* target) const
+{
+    try {
+        return toDouble();
+    } catch (const AutomationError&) {
+        failConversion(target);
+    }
+}
+
 std::int64_t Variant::toInt64() const
 {
     if (const auto* value = std::get_if<std::int64_t>(&value_))
@@ -208,16 +217,22 @@ std::int64_t Variant::toInt64() const
         if (ok)
             return number;
     }
-    return checkedRound(toDouble(), -9.2233720368547758e18, 9.2233720368547748e18, *this, "Int64");
+    return checkedRound(toDoubleFor("Int64"), -9.2233720368547758e18, 9.2233720368547748e18, *this, "Int64");
 }
 
 std::int32_t Variant::toInt() const
 {
     if (const auto* value = std::get_if<std::int32_t>(&value_))
         return *value;
-    const std::int64_t wide = isString() || type() == VarType::Int64
+    if (const auto* text = std::get_if<QString>(&value_)) {
+        bool ok = false;
+        const int number = text->trimmed().toInt(&ok);
+        if (ok)
+            return number;
+    }
+    const std::int64_t wide = type() == VarType::Int64
         ? toInt64()
-        : checkedRound(toDouble(), std::numeric_limits<std::int32_t>::min(),
+        : checkedRound(toDoubleFor("Integer"), std::numeric_limits<std::int32_t>::min(),
                        std::numeric_limits<std::int32_t>::max(), *this, "Integer");
     if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
         failConversion("Integer");
@@ -235,7 +250,7 @@ bool Variant::toBool() const
         if (word == QLatin1String("false"))
             return false;
     }
-    return toDouble() != 0.0;
+    return toDoubleFor("Boolean") != 0.0;
 }
 
 QDateTime Variant::toDateTime() const

@@ -130,6 +130,7 @@ private:
                                  QString, QDateTime, DispatchPtr, ArrayPtr>;
 
     [[noreturn]] void failConversion(const char* target) const;
+    double toDoubleFor(const char* target) const;
     const VariantArray& array() const;
     VariantArray& mutableArray();
     int flatIndex(int index) const;

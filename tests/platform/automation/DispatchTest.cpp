@@ -30,7 +30,7 @@ private:
 
 TEST(DispatchTest, MembersByNameWithoutCase)
 {
-    kv::Variant object(kv::DispatchPtr(std::make_shared<Counter>()));
+    kv::Variant object{kv::DispatchPtr(std::make_shared<Counter>())};
     EXPECT_EQ(object.call("add", {2}).toInt(), 2);
     EXPECT_EQ(object.call("ADD", {3}).toInt(), 5);
     EXPECT_EQ(object.property("total").toInt(), 5);
@@ -48,7 +48,7 @@ TEST(DispatchTest, ByReferenceArgumentsAreWrittenBack)
 
 TEST(DispatchTest, UnknownMembersAndReadOnlyPropertiesFailClearly)
 {
-    kv::Variant object(kv::DispatchPtr(std::make_shared<Counter>()));
+    kv::Variant object{kv::DispatchPtr(std::make_shared<Counter>())};
     const struct {
         const char* name;
         std::function<void()> action;

@@ -55,9 +55,13 @@ TEST(VariantTest, FailedConversionsNameBothTypes)
         const char* message;
     } rows[] = {
         {"text to integer", [] { (void)Variant("abc").toInt(); },
-         "Could not convert variant of type (String) into type (Double)"},
+         "Could not convert variant of type (String) into type (Integer)"},
         {"null to integer", [] { (void)Variant::null().toInt(); },
-         "Could not convert variant of type (Null) into type (Double)"},
+         "Could not convert variant of type (Null) into type (Integer)"},
+        {"text to boolean", [] { (void)Variant("maybe").toBool(); },
+         "Could not convert variant of type (String) into type (Boolean)"},
+        {"text to date", [] { (void)Variant("2026-13-45").toDateTime(); },
+         "Could not convert variant of type (String) into type (Date)"},
         {"too large for 32 bits", [] { (void)Variant(std::int64_t(1) << 40).toInt(); },
          "Could not convert variant of type (Int64) into type (Integer)"},
         {"array to string", [] { (void)Variant::arrayOf({1, 2}).toString(); },
@@ -79,7 +83,7 @@ TEST(VariantTest, FailedConversionsNameBothTypes)
 TEST(VariantTest, DispatchHasTypeCodeNine)
 {
     auto object = std::make_shared<kv::DispatchObject>("Test.Class1");
-    const Variant value(kv::DispatchPtr(object));
+    const Variant value{kv::DispatchPtr(object)};
     EXPECT_EQ(value.typeCode(), 9);
     EXPECT_EQ(value.toDispatch(), object);
 }
