@@ -1,0 +1,250 @@
+#include "framework/forms/TKVForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+TKVForm::TKVForm(QWidget* owner)
+    : QWidget(owner, Qt::Window)
+{
+    QFont formFont(QStringLiteral("宋体"));
+    formFont.setPixelSize(13);
+    setFont(formFont);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TKVForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || destroying_)
+        return false;
+    // A key is offered once, to the widget that has the focus, not again to each
+    // parent it propagates to.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || (focused ? receiver != focused : receiver != this))
+        return false;
+    if (receiver != this && !isAncestorOf(receiver))
+        return false;
+    return FormKeyDown(static_cast<QKeyEvent*>(event));
+}
+
+TKVForm::~TKVForm() = default;
+
+void TKVForm::FormCreate()
+{
+    converted_ = false;
+    autoTranslate_ = true;
+    for (QObject* component : findChildren<QObject*>())
+        PrepareComponent(component);
+}
+
+// Input-method names do not exist here; fonts follow the English code page and
+// button glyphs get their disabled image.
+void TKVForm::PrepareComponent(QObject* component)
+{
+    auto* button = qobject_cast<QAbstractButton*>(component);
+    if (!button || button->icon().isNull())
+        return;
+    const QList<QSize> sizes = button->icon().availableSizes();
+    if (sizes.isEmpty())
+        return;
+    QImage glyph = button->icon().pixmap(sizes.first()).toImage();
+    if (glyph.isNull())
+        return;
+    const QImage both = MakeDisabledGlyph(glyph, glyph.pixelColor(0, glyph.height() - 1));
+    QIcon icon(QPixmap::fromImage(both.copy(0, 0, glyph.width(), glyph.height())));
+    icon.addPixmap(QPixmap::fromImage(both.copy(glyph.width(), 0, glyph.width(), glyph.height())),
+                   QIcon::Disabled);
+    button->setIcon(icon);
+}
+
+void TKVForm::Free()
+{
+    if (destroying_)
+        return;
+    destroying_ = true;
+    FormDestroy();
+    if (OnDestroy)
+        OnDestroy(this);
+    delete this;
+}
+
+int TKVForm::ShowModal()
+{
+    modalResult_ = 0;
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<TKVForm> guard(this);
+    QEventLoop loop;
+    inModalLoop_ = true;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    while (guard && isVisible() && modalResult_ == 0)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!guard)
+        return 2;   // freed while modal: treat as cancelled
+    inModalLoop_ = false;
+    if (isVisible())
+        hide();
+    setWindowModality(Qt::NonModal);
+    return modalResult_ == 0 ? 2 : modalResult_;
+}
+
+void TKVForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != 0 && inModalLoop_)
+        close();
+}
+
+void TKVForm::ConvertFormOnce()
+{
+    if (converted_)
+        return;
+    converted_ = true;
+}
+
+void TKVForm::TranslateObject(QObject* object)
+{
+    Q_UNUSED(object);
+}
+
+void TKVForm::TranslateDataModule(QObject* dataModule)
+{
+    Q_UNUSED(dataModule);
+}
+
+QString TKVForm::GetLangText(const QString& section, const QString& key, const QString& defaultText,
+                             bool convert) const
+{
+    Q_UNUSED(section);
+    Q_UNUSED(key);
+    Q_UNUSED(convert);
+    return defaultText;
+}
+
+void TKVForm::FormShow()
+{
+    if (autoTranslate_)
+        TranslateObject(this);
+}
+
+void TKVForm::FormClose(TCloseAction& action)
+{
+    Q_UNUSED(action);
+}
+
+void TKVForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (OnShow)
+        OnShow(this);
+}
+
+void TKVForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || destroying_)
+        return;
+    FormHide();
+    if (OnHide)
+        OnHide(this);
+}
+
+void TKVForm::closeEvent(QCloseEvent* event)
+{
+    TCloseAction action = caHide;
+    FormClose(action);
+    if (OnClose)
+        OnClose(this, action);
+    switch (action) {
+    case caNone:
+        event->ignore();
+        return;
+    case caHide:
+        event->accept();
+        return;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        return;
+    case caFree:
+        event->accept();
+        // Freed once control is back in the event loop, never inside the caller.
+        QTimer::singleShot(0, this, [this] { Free(); });
+        return;
+    }
+}
+
+QImage TKVForm::MakeDisabledGlyph(const QImage& glyph, QColor transparent)
+{
+    const QImage source = glyph.convertToFormat(QImage::Format_RGB32);
+    const int width = source.width();
+    const int height = source.height();
+    const QRgb clear = transparent.rgb() | 0xff000000u;
+    auto isClear = [&](int x, int y) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return (source.pixel(x, y) | 0xff000000u) == clear;
+    };
+
+    // Step 1 and 2: the dark pixels of the glyph, outlines of light shapes included.
+    QImage mask(width, height, QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (isClear(x, y))
+                continue;
+            const QRgb pixel = source.pixel(x, y);
+            bool dark = qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 384;
+            if (!dark)
+                dark = isClear(x, y - 1) || isClear(x, y + 1) || isClear(x - 1, y) || isClear(x + 1, y);
+            if (dark)
+                mask.setPixel(x, y, 1);
+        }
+    }
+
+    // Step 3: embossed in the button colours, highlight one pixel down and right.
+    const QPalette palette;
+    QImage disabled(width, height, QImage::Format_RGB32);
+    disabled.fill(palette.color(QPalette::Button));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (mask.pixelIndex(x, y) && x + 1 < width && y + 1 < height)
+                disabled.setPixelColor(x + 1, y + 1, palette.color(QPalette::Light));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (mask.pixelIndex(x, y))
+                disabled.setPixelColor(x, y, palette.color(QPalette::Dark));
+
+    // Step 4: source at x 0, disabled image at x = width.
+    QImage result(width * 2, height, QImage::Format_RGB32);
+    result.fill(QColor::fromRgb(clear));
+    QPainter painter(&result);
+    painter.drawImage(0, 0, source);
+    painter.drawImage(width, 0, disabled);
+    return result;
+}
+
+void TKVForm::PackToolBar(QWidget* toolBar)
+{
+    if (!toolBar)
+        return;
+    QList<QAbstractButton*> buttons = toolBar->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const QAbstractButton* left, const QAbstractButton* right) { return left->x() < right->x(); });
+    int left = buttons.isEmpty() ? 0 : buttons.first()->x();
+    for (QAbstractButton* button : buttons) {
+        if (button->isHidden())
+            continue;
+        button->move(left, button->y());
+        left += button->width();
+    }
+}
