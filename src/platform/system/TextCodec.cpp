@@ -1,6 +1,5 @@
 #include "platform/system/TextCodec.h"
 
-#include <QList>
 #include <cerrno>
 #include <iconv.h>
 
@@ -83,10 +82,18 @@ QByteArray utf16Bytes(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-QString characterAt(const QString& text, qsizetype index)
+bool isSurrogatePairAt(const QString& text, qsizetype index)
 {
-    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size();
-    return text.mid(index, pair ? 2 : 1);
+    return text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate();
+}
+
+// "U+1F600"; a lone surrogate is named by its own code unit.
+QString codePointNameAt(const QString& text, qsizetype index)
+{
+    const char32_t codePoint = isSurrogatePairAt(text, index)
+                                   ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1))
+                                   : text.at(index).unicode();
+    return QStringLiteral("U+") + QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
 }
 
 } // namespace
@@ -139,10 +146,12 @@ QByteArray TextCodec::encode(const QString& text, TextEncoding encoding)
     if (result.failure == Failure::Inexact)
         throw EncodingError(QStringLiteral("Cannot encode text as %1 exactly").arg(name));
     const qsizetype index = result.failedAt / 2;
-    const QString character = characterAt(text, index);
-    throw EncodingError(QStringLiteral("Cannot encode text as %1: character '%2' (U+%3) at position %4")
-                            .arg(name, character)
-                            .arg(QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'))
+    // A lone surrogate cannot travel in a UTF-8 message; its code point name says it all.
+    const QString character = text.at(index).isSurrogate() && !isSurrogatePairAt(text, index)
+                                  ? QStringLiteral("?")
+                                  : text.mid(index, isSurrogatePairAt(text, index) ? 2 : 1);
+    throw EncodingError(QStringLiteral("Cannot encode text as %1: character '%2' (%3) at position %4")
+                            .arg(name, character, codePointNameAt(text, index))
                             .arg(index));
 }
 
