@@ -1,0 +1,109 @@
+#include "environment/TKeelsonIniS.h"
+
+#include "environment/InstallPath.h"
+#include "environment/TKeelsonIniC.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/WindowsPath.h"
+
+namespace {
+
+const QString ProfileFileName = QStringLiteral("KeelsonS.ini");
+const QString DefaultPackageFolder = QStringLiteral("S_PKG\\");
+const QString DatabaseSection = QStringLiteral("DBE Setting");
+const QString PasswordControlSection = QStringLiteral("DBPasswordCtrl");
+
+} // namespace
+
+TKeelsonIniS::TKeelsonIniS()
+{
+    succeeded_ = ReadProfile();
+}
+
+int TKeelsonIniS::DatabaseKindOf(const QString& databaseType)
+{
+    if (databaseType.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (databaseType.compare(QLatin1String("DB2"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 0;
+}
+
+void TKeelsonIniS::DeriveCodePageModes()
+{
+    LanguageType = TKeelsonIniC::DeriveLanguageType(UICodePage, SystemCodePage);
+    ConversionMode = TKeelsonIniC::DeriveConversionMode(UICodePage, DBCodePage);
+}
+
+bool TKeelsonIniS::ReadProfile()
+{
+    SystemCodePage = TKeelsonIniC::SystemCodePageText();
+    UICodePage = SystemCodePage;
+    DeriveCodePageModes();
+
+    if (!kv::keelsonRegistryKeyExists()) {
+        ErrorCode = QStringLiteral("E;000015");
+        return false;
+    }
+    ServerPath = kv::readKeelsonValue(QStringLiteral("ServerPath"));
+    ProfileType = kv::readKeelsonValue(QStringLiteral("ProfileType"));
+    if (ServerPath.isEmpty())
+        return false;
+    ServerPath = kv::WindowsPath::withTrailingSeparator(ServerPath);
+    ProfilePath = ServerPath;
+    if (kv::usesPerUserProfiles(ProfileType)) {
+        ProfileUser = kv::profileUserName();
+        ProfilePath = ServerPath + QStringLiteral("Profile\\") + ProfileUser + u'\\';
+    }
+    IniFileName = kv::locateProfileFile(ProfilePath, ServerPath, ProfileFileName);
+
+    const kv::IniFile profile(IniFileName, SystemCodePage.toInt());
+    const auto read = [&profile](const QString& section, const char* key, const QString& defaultValue) {
+        return profile.readString(section, QLatin1String(key), defaultValue);
+    };
+    const auto readNumber = [&profile](const QString& section, const char* key, int defaultValue) {
+        return profile.readInteger(section, QLatin1String(key), defaultValue);
+    };
+    Version = read(QStringLiteral("ProductVersion"), "Version", Version);
+    UICodePage = read(QStringLiteral("CodePage"), "UICodePage", SystemCodePage);
+    DBCodePage = read(QStringLiteral("CodePage"), "DBCodePage", QStringLiteral("936"));
+    DeriveCodePageModes();
+
+    MainUserName = read(DatabaseSection, "MainUserName", MainUserName);
+    MainPassword = read(DatabaseSection, "XXXXXX", MainPassword);
+    MainAlias = read(DatabaseSection, "MainAlias", MainAlias);
+    MainDBType = read(DatabaseSection, "MainDBType", MainDBType);
+    MainDBKind = DatabaseKindOf(MainDBType);
+    MainDBName = read(DatabaseSection, "MainDBName", MainDBName);
+    MainServerName = read(DatabaseSection, "MainServerName", MainServerName);
+    SystemControlAddress = read(DatabaseSection, "SystemControlAddress", {}).trimmed();
+    if (SystemControlAddress.isEmpty())
+        SystemControlAddress = MainServerName;
+    OtherSystemControlAddress = read(DatabaseSection, "OtherSystemControlAddress", {}).trimmed();
+    if (OtherSystemControlAddress.isEmpty())
+        OtherSystemControlAddress = MainServerName;
+    MainConnectionTimeOut = readNumber(DatabaseSection, "MainConnectionTimeOut", MainConnectionTimeOut);
+    MainCommandTimeOut = readNumber(DatabaseSection, "MainCommandTimeOut", MainCommandTimeOut);
+    TempAlias = read(DatabaseSection, "TempAlias", TempAlias);
+    TempUserName = read(DatabaseSection, "TempUserName", TempUserName);
+    TempPassword = read(DatabaseSection, "TempPassword", TempPassword);
+    TempDBType = read(DatabaseSection, "TempDBType", TempDBType);
+    TempDBName = read(DatabaseSection, "TempDBName", TempDBName);
+    TempDriverName = read(DatabaseSection, "TempDriverName", TempDriverName);
+    TempConnectionTimeOut = readNumber(DatabaseSection, "TempConnectionTimeOut", TempConnectionTimeOut);
+    TempCommandTimeOut = readNumber(DatabaseSection, "TempCommandTimeOut", TempCommandTimeOut);
+    DataBaseCodeOrder = read(DatabaseSection, "DataBaseCodeOrder", DataBaseCodeOrder);
+    EctAlias = read(DatabaseSection, "EctAlias", EctAlias);
+    EctUserName = read(DatabaseSection, "EctUserName", EctUserName);
+    EctPassword = read(DatabaseSection, "EctPassword", EctPassword);
+
+    PasswordCtrlComputerName = read(PasswordControlSection, "ComputerName", PasswordCtrlComputerName);
+    PasswordCtrlServerPort = readNumber(PasswordControlSection, "ServerPort", PasswordCtrlServerPort);
+    PasswordCtrlClientSocketPort = readNumber(PasswordControlSection, "ClientSocketPort", PasswordCtrlClientSocketPort);
+    SupportCallBack = TKeelsonIniC::IsTrueText(read(PasswordControlSection, "SupportCallBack", QStringLiteral("0")));
+
+    QStringList packageValues;
+    for (const QString& key : profile.readSection(QStringLiteral("WorkDLLPath")))
+        packageValues.append(profile.readString(QStringLiteral("WorkDLLPath"), key));
+    WorkDLLPaths = kv::resolvePackageFolders(packageValues, ServerPath, DefaultPackageFolder);
+    return true;
+}
