@@ -4,7 +4,11 @@
 // install a ScriptedDialogService, which answers from a queue and records what the
 // user would have seen. A host that cannot link this library (the reference shell)
 // answers through the automation object registered as "KvShell.Dialogs"; when that
-// class is registered, current() forwards every message box to it.
+// class is registered and no service is installed, current() forwards every
+// message box and modal form to it (DispatchDialogService).
+//
+// A request names its buttons; the answer is the button pressed, numbered as the
+// toolkit numbers its modal results, so callers compare against DialogButton.
 #pragma once
 
 #include <QList>
@@ -30,11 +34,18 @@ struct MessageRequest {
     QList<DialogButton> buttons{DialogButton::OK};
     DialogButton defaultButton = DialogButton::None;  // None: the first button
     QStringList buttonCaptions;                        // optional, one per button
+    QString fontName;                                  // empty: the application's font
+    int fontCharset = 0;                               // 0: not asked for
+
+    // The caption shown on `button`: its own caption when given, else its name.
+    QString captionOf(DialogButton button) const;
+    // The button that is the default: defaultButton when offered, else the first.
+    DialogButton effectiveDefault() const;
 };
 
 QString dialogTypeName(DialogType type);           // "error", "warning", ...
 QString dialogButtonName(DialogButton button);     // "OK", "Cancel", "YesToAll" ...
-DialogButton dialogButtonFromName(const QString& name);  // None when unknown
+DialogButton dialogButtonFromName(const QString& name);  // None when unknown (case ignored)
 
 class DialogService {
 public:
@@ -47,6 +58,8 @@ public:
     static DialogService& current();
     // Installs a service (not owned); nullptr restores the default.
     static void install(DialogService* service);
+    // The installed service, or nullptr when the default is in force.
+    static DialogService* installed();
 
     // Shorthand for a one-button message box.
     static void showText(DialogType type, const QString& caption, const QString& text);

@@ -3,11 +3,18 @@
 // "TabVisible", "Text", "Items_3", "Lines_7", "Columns_0.Caption", "Font.Name",
 // "Font.Charset", "Color", "ReadOnly", "DataField", ...), over Qt's own properties.
 //
-// One adapter table maps each name onto the widget kinds that have it; a component
-// may also publish a Qt property of exactly that name (Q_PROPERTY), which is used
-// as it is. An unknown name is reported: hasProperty() is false, getProperty()
-// returns an invalid QVariant and setProperty() returns false. A dynamic
-// property is never created as a side effect.
+// A name is resolved in this order:
+//  1. a Qt property (Q_PROPERTY) of the component with exactly that name, used as it
+//     is: our own controls publish "DataField", "DataSource", "Caption" ... this way;
+//  2. the adapter table (PropertyAdapters.h), names compared without case, which maps
+//     each framework name onto the Qt widget kinds that have it;
+//  3. a nested name "A.B": A is a font-valued Qt property (then B is Name, Size,
+//     Height, Charset or Color), an object-valued Qt property, or a direct child
+//     object named A; B is resolved on it the same way.
+// An unknown name is reported: hasProperty() is false, getProperty() returns an
+// invalid QVariant and setProperty() returns false. Only properties declared in the
+// meta-object are used: a dynamic property is neither read nor ever created.
+// "Font.Charset" has no Qt counterpart; FontCharsetRegistry keeps it.
 #pragma once
 
 #include <QObject>
@@ -20,6 +27,7 @@ class PropertyAccess {
 public:
     static bool hasProperty(const QObject* component, const QString& name);
     static QVariant getProperty(const QObject* component, const QString& name);
+    // False for an unknown name, a read-only property or a value the property rejects.
     static bool setProperty(QObject* component, const QString& name, const QVariant& value);
 };
 

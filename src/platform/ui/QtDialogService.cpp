@@ -1,0 +1,75 @@
+#include "platform/ui/QtDialogService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kv {
+
+namespace {
+
+QMessageBox::Icon iconOf(DialogType type)
+{
+    switch (type) {
+    case DialogType::Error: return QMessageBox::Critical;
+    case DialogType::Warning: return QMessageBox::Warning;
+    case DialogType::Information: return QMessageBox::Information;
+    case DialogType::Confirmation: return QMessageBox::Question;
+    case DialogType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(DialogButton button)
+{
+    switch (button) {
+    case DialogButton::Cancel:
+    case DialogButton::Abort: return QMessageBox::RejectRole;
+    case DialogButton::No:
+    case DialogButton::NoToAll: return QMessageBox::NoRole;
+    case DialogButton::Yes:
+    case DialogButton::YesToAll:
+    case DialogButton::All: return QMessageBox::YesRole;
+    case DialogButton::Help: return QMessageBox::HelpRole;
+    default: break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+} // namespace
+
+DialogButton QtDialogService::showMessage(const MessageRequest& request)
+{
+    QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    if (!request.fontName.isEmpty()) {
+        QFont font = box.font();
+        font.setFamily(request.fontName);
+        box.setFont(font);
+    }
+    QHash<QAbstractButton*, DialogButton> answers;
+    for (DialogButton button : request.buttons) {
+        QPushButton* pushButton = box.addButton(request.captionOf(button), roleOf(button));
+        answers.insert(pushButton, button);
+        if (button == request.effectiveDefault())
+            box.setDefaultButton(pushButton);
+        if (button == DialogButton::Cancel)
+            box.setEscapeButton(pushButton);
+    }
+    box.exec();
+    // Closing the box without a button (window manager) answers as Escape would.
+    const DialogButton answer = answers.value(box.clickedButton(), DialogButton::None);
+    if (answer == DialogButton::None && request.buttons.contains(DialogButton::Cancel))
+        return DialogButton::Cancel;
+    return answer;
+}
+
+int QtDialogService::execModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace kv

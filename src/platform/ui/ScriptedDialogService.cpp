@@ -1,0 +1,42 @@
+#include "platform/ui/ScriptedDialogService.h"
+
+#include <QDialog>
+
+namespace kv {
+
+DialogButton ScriptedDialogService::showMessage(const MessageRequest& request)
+{
+    messages_.append(request);
+    if (answers_.isEmpty())
+        return request.effectiveDefault();
+    return answers_.dequeue();
+}
+
+int ScriptedDialogService::execModal(QDialog& dialog)
+{
+    modals_.append({dialog.objectName(), dialog.windowTitle()});
+    if (modalResults_.isEmpty())
+        return QDialog::Rejected;
+    return modalResults_.dequeue();
+}
+
+void ScriptedDialogService::clear()
+{
+    answers_.clear();
+    modalResults_.clear();
+    messages_.clear();
+    modals_.clear();
+}
+
+ScopedDialogService::ScopedDialogService(DialogService& service)
+    : previous_(DialogService::installed())
+{
+    DialogService::install(&service);
+}
+
+ScopedDialogService::~ScopedDialogService()
+{
+    DialogService::install(previous_);
+}
+
+} // namespace kv
