@@ -1,0 +1,45 @@
+// FormCommands: the scripted-session commands that act on the module's form the
+// way a user would, with plain Qt: "focus NAME", "key KEYS", "click NAME",
+// "close", "shot FILE.png"; and the two that go through the module's own
+// property layer ("KvModule.Properties"): "get NAME PROPERTY", "set NAME TEXT".
+//
+// The form is found through the controller's window handle; its components by
+// object name. NAME "form" is the form itself.
+#pragma once
+
+#include "ScriptRunner.h"
+#include "module/TDLLBaseController.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace kvshell {
+
+class FormCommands {
+public:
+    using ControllerAccess = std::function<TDLLBaseController*()>;
+
+    explicit FormCommands(ControllerAccess controller);
+    void registerInto(ScriptRunner& runner);
+
+    // Key presses for Qt key-sequence text ("F9", "Return", "Ctrl+Tab"); text that is
+    // no key sequence (Chinese, for instance) is typed character by character.
+    static void sendKeys(QWidget* target, const QString& keys);
+
+private:
+    QWidget* form() const;
+    QWidget* component(const QString& name) const;
+    std::uintptr_t formHandle() const;
+
+    void focus(const QString& name);
+    void key(const QString& keys);
+    void click(const QString& name);
+    void close();
+    void shot(const QString& fileName);
+    void get(const QString& arguments);
+    void set(const QString& arguments);
+
+    ControllerAccess controller_;
+};
+
+} // namespace kvshell

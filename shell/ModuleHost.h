@@ -1,0 +1,25 @@
+// ModuleHost: opens a module library and asks it for controllers, as the ERP
+// shell does: dlopen, then the export "GetController".
+//
+// The library stays loaded until the process ends: it registers automation
+// classes and Qt types that must outlive every object it handed out.
+#pragma once
+
+#include "module/TDLLBaseController.h"
+
+#include <QString>
+
+namespace kvshell {
+
+class ModuleHost {
+public:
+    // False with `error` filled when the library or its export cannot be found.
+    bool load(const QString& libraryPath, QString* error);
+    // A new controller; errors of the module's export propagate.
+    TDLLBaseController* createController() const;
+
+private:
+    GetControllerFunction getController_ = nullptr;
+};
+
+} // namespace kvshell

@@ -1,0 +1,57 @@
+// ScriptRunner: plays a scripted session, one command a line ("#" starts a
+// comment line), from the event loop.
+//
+// Each command runs from a timer, so the event loop (the application's, or a modal
+// form's) processes what the previous command posted before the next one runs; a
+// command may ask for a pause before the next ("wait"). Commands are looked up in
+// a table filled by whoever offers them, so adding one is adding a table entry. An
+// unknown command or a failing one prints "error <text>" and the session goes on.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kvshell {
+
+class ScriptRunner : public QObject {
+    Q_OBJECT
+
+public:
+    using Command = std::function<void(const QString& arguments)>;
+
+    void addCommand(const QString& verb, Command command);
+    void load(const QString& scriptText);
+
+    // Runs, at once, the commands at the head of the script whose verb is in
+    // `verbs` (answers meant for boxes that appear while the module starts).
+    void runLeading(const QStringList& verbs);
+    // Starts playing the rest from the event loop; `finished` is called after the
+    // last command.
+    void start(std::function<void()> finished);
+    bool isFinished() const { return finished_; }
+    // Called by a command: the next one runs after `milliseconds`.
+    void delayNext(int milliseconds) { nextDelay_ = milliseconds; }
+
+private:
+    struct Line {
+        int number;
+        QString verb;
+        QString arguments;
+    };
+
+    void scheduleNext();
+    void runNext();
+    void run(const Line& line);
+
+    QHash<QString, Command> commands_;
+    QList<Line> lines_;
+    qsizetype next_ = 0;
+    int nextDelay_ = 0;
+    bool finished_ = false;
+    std::function<void()> onFinished_;
+};
+
+} // namespace kvshell

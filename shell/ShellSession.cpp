@@ -1,0 +1,176 @@
+#include "ShellSession.h"
+
+#include "ShellOutput.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace kvshell {
+
+namespace {
+
+QString errorText(const std::exception& error)
+{
+    return QStringLiteral("error ") + ShellOutput::escapeLineBreaks(QString::fromUtf8(error.what()));
+}
+
+} // namespace
+
+ShellSession::ShellSession(ShellOptions options)
+    : options_(std::move(options))
+    , manager_(std::make_shared<WorkCenterManager>(options_.dependencyVersion, MessageCatalogue::builtIn()))
+    , dialogs_(std::make_shared<ShellDialogs>(options_.script.has_value()))
+    , formCommands_([this] { return controller_; })
+{
+    WorkCenterManager::registerInstance(manager_);
+    ShellDialogs::registerInstance(dialogs_);
+    formCommands_.registerInto(runner_);
+    registerSessionCommands();
+}
+
+ShellSession::~ShellSession()
+{
+    delete controller_;
+}
+
+void ShellSession::registerSessionCommands()
+{
+    runner_.addCommand(QStringLiteral("answer"), [this](const QString& button) { dialogs_->queueAnswer(button); });
+    runner_.addCommand(QStringLiteral("wait"), [this](const QString& milliseconds) {
+        runner_.delayNext(milliseconds.toInt());
+    });
+    runner_.addCommand(QStringLiteral("freeform"), [this](const QString& arguments) {
+        controller_->FreeForm(arguments.trimmed().compare(QLatin1String("silent"), Qt::CaseInsensitive) == 0);
+    });
+    runner_.addCommand(QStringLiteral("isfreed"), [this](const QString&) {
+        ShellOutput::line(QStringLiteral("isfreed %1").arg(controller_->IsFreed() ? 1 : 0));
+    });
+    runner_.addCommand(QStringLiteral("session"), [this](const QString&) {
+        kv::Variant info;
+        if (controller_->GetSessionInfo(info) != 0) {
+            ShellOutput::line(QStringLiteral("session none"));
+            return;
+        }
+        QStringList elements;
+        for (int index = info.lowBound(); index <= info.highBound(); ++index)
+            elements << info[index].toString();
+        ShellOutput::line(QStringLiteral("session ") + elements.join(QLatin1Char(' ')));
+    });
+}
+
+int ShellSession::run()
+{
+    if (!loadScript())
+        return 2;
+    QString error;
+    if (!host_.load(options_.library, &error)) {
+        ShellOutput::line(QStringLiteral("error ") + error);
+        return 2;
+    }
+    try {
+        controller_ = host_.createController();
+    } catch (const std::exception& failure) {
+        ShellOutput::line(errorText(failure));
+        return 1;
+    }
+    const bool started = startModule();
+    if (options_.script)
+        runner_.start([this] { finishScript(); });
+    if (started)
+        showForm();
+    if (!options_.script) {
+        if (controller_->IsFreed())
+            return endSession();
+        QApplication::exec();
+    } else if (!runner_.isFinished()) {
+        QApplication::exec();
+    }
+    return endSession();
+}
+
+bool ShellSession::loadScript()
+{
+    if (!options_.script)
+        return true;
+    QFile file;
+    const bool fromStandardInput = *options_.script == QLatin1String("-");
+    const bool opened = fromStandardInput ? file.open(stdin, QIODevice::ReadOnly)
+                                          : (file.setFileName(*options_.script), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        ShellOutput::line(QStringLiteral("error cannot read script %1").arg(*options_.script));
+        return false;
+    }
+    runner_.load(QString::fromUtf8(file.readAll()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return true;
+}
+
+// The part of the sequence before the form is shown; false when Init failed.
+bool ShellSession::startModule()
+{
+    if (!options_.noWorkCenter)
+        controller_->WorkCenter = kv::Variant(kv::DispatchPtr(manager_));
+    controller_->OnNotify = [this](std::int32_t code, TDLLBaseController*) {
+        ShellOutput::line(QStringLiteral("notify %1").arg(code));
+        if (code == ncDestroyed && !options_.script && !modalRunning_)
+            QCoreApplication::exit(0);
+    };
+    // Answers written before the first action are meant for boxes of the start.
+    runner_.runLeading({QStringLiteral("answer")});
+    try {
+        controller_->Init(startArray());
+    } catch (const std::exception& failure) {
+        ShellOutput::line(errorText(failure));
+        return false;
+    }
+    if (options_.condition)
+        controller_->SetCondition(kv::Variant::arrayOf({0, *options_.condition}));
+    controller_->SetRunMode(options_.mode, options_.rights,
+                            options_.argument ? kv::Variant(*options_.argument) : kv::Variant());
+    return true;
+}
+
+void ShellSession::showForm()
+{
+    if (!options_.modal) {
+        controller_->SetVisible(true);
+        return;
+    }
+    modalRunning_ = true;
+    kv::Variant value;
+    controller_->ShowModal(value);
+    modalRunning_ = false;
+}
+
+// The script is done: a modal form is ended (the modal loop returns to run());
+// otherwise the application's loop is left.
+void ShellSession::finishScript()
+{
+    if (modalRunning_)
+        controller_->FreeForm(false);
+    else
+        QCoreApplication::exit(0);
+}
+
+int ShellSession::endSession()
+{
+    if (!controller_->IsFreed())
+        controller_->FreeForm(false);
+    const std::int32_t resultCode = controller_->ResultCode;
+    delete std::exchange(controller_, nullptr);
+    ShellOutput::line(QStringLiteral("result %1").arg(resultCode));
+    return 0;
+}
+
+kv::Variant ShellSession::startArray() const
+{
+    std::vector<kv::Variant> elements{kv::Variant(options_.user), kv::Variant(options_.company),
+                                      kv::Variant(options_.database), kv::Variant(std::int64_t(0))};
+    if (!options_.noParameterBlock)
+        elements.push_back(kv::Variant::createArray(0, -1));
+    return kv::Variant::arrayOf(elements);
+}
+
+} // namespace kvshell

@@ -1,0 +1,51 @@
+// ShellSession: one run of a module in the reference shell, in the order an ERP
+// shell drives it: GetController; WorkCenter and OnNotify; Init with the start
+// array; SetCondition when asked; SetRunMode; SetVisible(True) or ShowModal; the
+// scripted session, if any; then the form is freed and "result <ResultCode>" ends
+// the output.
+//
+// Without a script the session lasts until the user closes the form. With one, it
+// lasts until the script ends. An error of GetController or Init is printed as
+// "error <text>"; after a failed Init the form is not shown, but the script runs.
+#pragma once
+
+#include "FormCommands.h"
+#include "ModuleHost.h"
+#include "ScriptRunner.h"
+#include "ShellDialogs.h"
+#include "ShellOptions.h"
+#include "WorkCenterManager.h"
+
+#include <memory>
+
+namespace kvshell {
+
+class ShellSession {
+public:
+    explicit ShellSession(ShellOptions options);
+    ~ShellSession();
+
+    // Runs the session; the value is the process exit code.
+    int run();
+
+private:
+    bool loadScript();
+    bool startModule();
+    void showForm();
+    void registerSessionCommands();
+    void finishScript();
+    int endSession();
+
+    kv::Variant startArray() const;
+
+    ShellOptions options_;
+    std::shared_ptr<WorkCenterManager> manager_;
+    std::shared_ptr<ShellDialogs> dialogs_;
+    ModuleHost host_;
+    TDLLBaseController* controller_ = nullptr;
+    ScriptRunner runner_;
+    FormCommands formCommands_;
+    bool modalRunning_ = false;
+};
+
+} // namespace kvshell

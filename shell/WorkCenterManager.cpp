@@ -1,0 +1,62 @@
+#include "WorkCenterManager.h"
+
+#include "ShellOutput.h"
+#include "platform/automation/ClassFactory.h"
+
+namespace kvshell {
+
+namespace {
+
+// Element `index` of an array argument as text; empty when absent.
+QString elementText(const kv::Variant& array, int index)
+{
+    if (!array.isArray() || index < array.lowBound() || index > array.highBound())
+        return {};
+    const kv::Variant& element = array[index];
+    return element.isNull() ? QStringLiteral("Null") : element.toString();
+}
+
+} // namespace
+
+WorkCenterManager::WorkCenterManager(std::int32_t dependencyVersion, MessageCatalogue catalogue)
+    : DispatchObject(progId())
+    , dependencyVersion_(dependencyVersion)
+    , catalogue_(std::move(catalogue))
+{
+    addMethod(QStringLiteral("DependencyVersion"), [this](std::vector<kv::Variant>&) {
+        return kv::Variant(dependencyVersion_);
+    });
+    addMethod(QStringLiteral("Connect"), [](std::vector<kv::Variant>&) { return kv::Variant(true); });
+    addMethod(QStringLiteral("GetMessage"), [this](std::vector<kv::Variant>& arguments) {
+        return kv::Variant(catalogue_.text(argument(arguments, 0).toString(), argument(arguments, 1).toString()));
+    });
+    addMethod(QStringLiteral("ExecWork"), [this](std::vector<kv::Variant>& arguments) { return ExecWork(arguments); });
+    addMethod(QStringLiteral("CallHelp"), [this](std::vector<kv::Variant>& arguments) { return CallHelp(arguments); });
+    addProperty(QStringLiteral("ProductID"), [] { return kv::Variant(productId); });
+    for (const char* service : {"Com_Validator", "Com_F2Window", "Com_Counter"})
+        addProperty(QString::fromLatin1(service), [] { return kv::Variant(); });
+}
+
+void WorkCenterManager::registerInstance(const std::shared_ptr<WorkCenterManager>& manager)
+{
+    kv::ClassFactory::instance().registerClass(progId(), [manager] { return manager; });
+}
+
+// ExecWork([UserID, Company, workID, window], parameters, options, 2, var result)
+kv::Variant WorkCenterManager::ExecWork(std::vector<kv::Variant>& arguments)
+{
+    ShellOutput::line(QStringLiteral("exec ") + elementText(argument(arguments, 0), 2));
+    if (arguments.size() > 4)
+        arguments[4] = kv::Variant();
+    return kv::Variant(0);
+}
+
+// CallHelp([system prefix, help key])
+kv::Variant WorkCenterManager::CallHelp(const std::vector<kv::Variant>& arguments)
+{
+    const kv::Variant& request = argument(arguments, 0);
+    ShellOutput::line(QStringLiteral("help %1 %2").arg(elementText(request, 0), elementText(request, 1)));
+    return kv::Variant(0);
+}
+
+} // namespace kvshell

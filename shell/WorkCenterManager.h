@@ -1,0 +1,36 @@
+// WorkCenterManager: the shell's work-centre manager object
+// ("TesselWorkCenter.Manager"), which a module reaches through its controller's
+// WorkCenter field and its broker.
+//
+// Members: "DependencyVersion" (the interface version, 8000 unless the shell is
+// told otherwise), "Connect", "GetMessage"(kind, code) from the message catalogue,
+// "ProductID" (3), "ExecWork" and "CallHelp" (recorded as output lines
+// "exec <workID>" and "help <element0> <element1>"; nothing is started). The
+// validator, lookup-window and counter services ("Com_Validator", "Com_F2Window",
+// "Com_Counter") are not offered: they read as Empty.
+#pragma once
+
+#include "MessageCatalogue.h"
+#include "platform/automation/Dispatch.h"
+
+namespace kvshell {
+
+class WorkCenterManager : public kv::DispatchObject {
+public:
+    static QString progId() { return QStringLiteral("TesselWorkCenter.Manager"); }
+    static constexpr int productId = 3;
+
+    WorkCenterManager(std::int32_t dependencyVersion, MessageCatalogue catalogue);
+
+    // Lets CreateOleObject(progId()) hand out this object, as a stand-alone form asks.
+    static void registerInstance(const std::shared_ptr<WorkCenterManager>& manager);
+
+private:
+    kv::Variant ExecWork(std::vector<kv::Variant>& arguments);
+    kv::Variant CallHelp(const std::vector<kv::Variant>& arguments);
+
+    std::int32_t dependencyVersion_;
+    MessageCatalogue catalogue_;
+};
+
+} // namespace kvshell
