@@ -1,0 +1,28 @@
+// SqlText: turns a statement written in the system's SQL dialect into one SQLite
+// runs, and names what a client text may not contain.
+//
+// The system writes table names with a "$$" prefix ("$$CMSMF CMSMF", meaning the
+// company database's table) and limits rows with "select top N". SQLite has
+// neither: the prefix is dropped and the limit becomes a trailing LIMIT clause.
+// Quoted literals are left alone. This is a text translation only; whether a
+// statement is allowed is decided by the database's authorizer (Database).
+#pragma once
+
+#include <QString>
+
+namespace kv::server {
+
+class SqlText {
+public:
+    // "$$" prefixes removed outside quotes; a leading "select top N" moved into a LIMIT.
+    static QString translate(const QString& systemSql);
+    // Removes a leading "Where" (any case) from a client condition and trims it.
+    static QString stripWhere(const QString& condition);
+    // A client fragment appended to a fixed statement: "" when empty, else
+    // " AND (fragment)"; a leading "and" of the fragment is dropped.
+    static QString andClause(const QString& fragment);
+    // Quotes a text literal for SQL, doubling embedded quotes.
+    static QString quote(const QString& value);
+};
+
+} // namespace kv::server

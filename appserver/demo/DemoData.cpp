@@ -1,0 +1,373 @@
+#include "appserver/demo/DemoData.h"
+
+#include "appserver/database/Database.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+#include <random>
+#include <cmath>
+
+namespace kv::server {
+namespace {
+
+// Writes rows into one table through one prepared statement.
+class TableWriter {
+public:
+    TableWriter(Database& database, const char* table, const QString& columns)
+    {
+        const int count = int(columns.split(QLatin1Char(',')).size());
+        QStringList marks;
+        for (int index = 0; index < count; ++index)
+            marks << QStringLiteral("?");
+        statement_ = database.prepareWrite(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                               .arg(QLatin1String(table), columns, marks.join(QLatin1Char(','))));
+    }
+    void add(const std::vector<Variant>& values) { statement_->run(values); }
+
+private:
+    std::unique_ptr<WriteStatement> statement_;
+};
+
+class Random {
+public:
+    explicit Random(unsigned seed) : engine_(seed) {}
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    double amount(double low, double high, int decimals)
+    {
+        const double value = std::uniform_real_distribution<double>(low, high)(engine_);
+        const double scale = std::pow(10.0, decimals);
+        return std::round(value * scale) / scale;
+    }
+    template <typename List>
+    auto pick(const List& list) -> decltype(list[0]) { return list[between(0, int(std::size(list)) - 1)]; }
+
+private:
+    std::mt19937 engine_;
+};
+
+const QDate firstDay(2023, 1, 1);
+const QDate lastDay(2025, 12, 31);
+
+QString dateText(const QDate& date) { return date.toString(QStringLiteral("yyyyMMdd")); }
+QString randomDate(Random& random) { return dateText(firstDay.addDays(random.between(0, int(firstDay.daysTo(lastDay))))); }
+QString code(const char* prefix, int number, int width)
+{
+    return QLatin1String(prefix) + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+}
+
+struct Currency {
+    const char* code;
+    const char* name;
+    int price, money, unitCost, costAmount;
+    double rate;
+};
+const Currency currencies[] = {
+    {"RMB", "人民币", 4, 2, 4, 2, 1.0},
+    {"USD", "美元", 4, 2, 4, 2, 7.12},
+    {"JPY", "日元", 2, 0, 2, 0, 0.048},
+    {"EUR", "欧元", 4, 2, 4, 2, 7.78},
+    {"HKD", "港币", 3, 2, 3, 2, 0.91},
+    {"TWD", "新台币", 2, 0, 2, 0, 0.22},
+};
+
+const char* cities[] = {"苏州", "昆山", "宁波", "东莞", "佛山", "无锡", "常州", "嘉兴", "温州", "台州"};
+const char* trades[] = {"精密五金", "电子", "塑胶", "模具", "表面处理", "机械加工", "包装材料", "线材", "铸造", "热处理"};
+const char* surnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "周", "吴", "徐", "孙"};
+const char* givenNames[] = {"伟", "芳", "娜", "敏", "静", "磊", "强", "军", "洋", "勇", "艳", "杰"};
+const char* itemNames[] = {"轴承座", "齿轮", "连接器", "外壳", "支架", "螺丝", "弹簧", "垫片", "电路板", "线束",
+                           "铝型材", "法兰", "密封圈", "马达座", "散热片"};
+const char* itemSpecs[] = {"M6x20", "φ12", "A型", "B型", "标准", "加厚", "2.0mm", "黑色", "304不锈钢", "镀锌"};
+const char* processes[][2] = {{"P01", "车削"}, {"P02", "铣削"}, {"P03", "电镀"}, {"P04", "喷涂"},
+                              {"P05", "热处理"}, {"P06", "组装"}, {"P07", "焊接"}, {"P08", "冲压"}};
+const char* statuses[] = {"Y", "Y", "Y", "N", "V"};
+const int supplierCount = 40;
+const int itemCount = 150;
+
+QString supplierCode(int index) { return code("S", index + 1, 3); }
+QString itemCode(int index) { return code("A1-", index + 1, 5); }
+
+std::vector<Variant> audit(const QString& date)
+{
+    return {Variant(DemoIdentity::company), Variant(DemoIdentity::user), Variant("G01"), Variant(date),
+            Variant(""), Variant(""), Variant(1)};
+}
+const char* auditColumns = "COMPANY,CREATOR,USR_GROUP,CREATE_DATE,MODIFIER,MODI_DATE,FLAG";
+QString withAudit(const char* columns) { return QLatin1String(columns) + QLatin1Char(',') + QLatin1String(auditColumns); }
+std::vector<Variant> join(std::vector<Variant> values, const std::vector<Variant>& more)
+{
+    values.insert(values.end(), more.begin(), more.end());
+    return values;
+}
+
+void fillSystem(Database& database)
+{
+    TableWriter companies(database, "COMPANIES", QStringLiteral("COMPANY,DBNAME,NAME"));
+    companies.add({DemoIdentity::company, DemoIdentity::databaseName, "江南精工示范有限公司"});
+
+    TableWriter users(database, "USERS", QStringLiteral("USER_ID,USER_NAME,USER_GROUP,EX_POWER,GROUP_LIST,POWER_DATA"));
+    users.add({DemoIdentity::user, "系统管理员", "G01", "", "G01", "0,Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY"});
+    users.add({DemoIdentity::restrictedUser, "张伟", "G02", "", "G02", "0,N,N,YYYYYYNNYYYY,YYYYYYY,NNNNNNN"});
+
+    TableWriter parameters(database, "SYSPARAM", QStringLiteral("COMPANY,PARAM,VALUE"));
+    const char* values[][2] = {{"SYS001", "1"}, {"SYS002", "/"}, {"SYS003", "RMB"}, {"SYS024", "N"},
+        {"sys040", "Y"}, {"sys044", "Y"}, {"SYS053", "Y"}, {"SYS054", "Y"}, {"SYS055", "N"}, {"SYS056", "N"},
+        {"SYS060", "N"}, {"sys068", "4"}, {"SYS069", "N"}, {"sys079", "Y"}, {"SYS150", "Y"}, {"SYS151", "500"},
+        {"SYS174", "N"}, {"KVT002", "江南精工"}, {"MAX_RECORD", "40"}, {"BaseLimited", "N"}};
+    for (const auto& value : values)
+        parameters.add({DemoIdentity::company, value[0], value[1]});
+
+    TableWriter programs(database, "ADMMB",
+        QStringLiteral("MB001,MB002,MB003,MB004,MB005,MB006,MB007,MB008,MB009,MB010,MB011,MB012,MB013"));
+    programs.add({DemoIdentity::program, "委外供应商信息查询", "", "PUR", "Q", "", "", "", "N", "Q",
+                  "Subcontract Supplier Inquiry", "委外供應商資訊查詢", ""});
+    programs.add({"MOCI06", "委外进货单建立作业", "", "MOC", "I", "", "", "", "N", "W",
+                  "Subcontract Receipt", "委外進貨單建立作業", ""});
+
+    TableWriter links(database, "ADMMR", QStringLiteral("MR001,MR002,MR003"));
+    links.add({DemoIdentity::program, "MOCI06", "委外进货单"});
+
+    TableWriter serverSettings(database, "PROGSVR", QStringLiteral("PROGRAM,NAME,VALUE"));
+    const char* settings[][2] = {{"M11_TABLE", "PURMA"}, {"M11_KEY", "MA001"},
+        {"M11_SELECT", "SELECT MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,"
+                       "NA003,MA026,MA034,MA035 FROM PURMA LEFT JOIN CMSNA ON NA001=MA055"},
+        {"D11_SELECT", ""}, {"D11_KEY", ""}, {"D11_TABLE", ""}, {"H11_KEY", ""}};
+    for (const auto& setting : settings)
+        serverSettings.add({DemoIdentity::program, setting[0], setting[1]});
+
+    TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
+    colours.add({DemoIdentity::program, "委外供应商颜色",
+        "<colormanager><head>"
+        "<component name=\"gdHead\" enable=\"Y\">"
+        "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
+        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
+        "</component></head></colormanager>"});
+
+    TableWriter precision(database, "NUMFD", QStringLiteral("FD001,FD002,FD003,FD004"));
+    precision.add({"MOCTI", "TI019", 16, 3});
+    precision.add({"MOCTI", "TI024", 16, 4});
+    precision.add({"ACPTA", "TA029", 16, 4});
+
+    TableWriter lookups(database, "F2LINK", QStringLiteral("LK001,LK002,LK003,LK004,LK005"));
+    lookups.add({"CMSMF", "CMSMF", "MF001,MF002,MF003,MF004", "币种,币种名称,单价小数,金额小数", ""});
+    lookups.add({"INVMB", "INVMB", "MB001,MB002,MB003,MB004", "品号,品名,规格,单位", ""});
+    lookups.add({"CMSMW", "CMSMW", "MW001,MW002", "工艺,工艺名称", ""});
+    lookups.add({"PURMA", "PURMA", "MA001,MA002,MA003", "委外供应商,简称,全名", "MA040='Y'"});
+
+    TableWriter labels(database, "ADMMD", QStringLiteral("MD001,MD002,MD003,MD004"));
+    labels.add({"PURMA", "MA026", "CHS", "价格说明"});
+
+    TableWriter messages(database, "MESSAGES", QStringLiteral("KIND,CODE,TEXT"));
+    const char* catalogue[][3] = {{"E", "000001", "%s 不存在,请重新输入!"}, {"E", "000003", "%s 不可空白!"},
+        {"E", "000004", "没有设定作业权限!"}, {"E", "000005", "日期格式错误!"}, {"E", "000032", "%s"},
+        {"E", "100253", "没有查看金额的权限!"}, {"E", "100280", "%s 不可大于 %s"}, {"E", "100288", "%s 不可小于 %s"},
+        {"E", "200570", "没有任何基础资料权限!"}, {"E", "200571", "以下资料没有权限:%s"},
+        {"I", "000001", "版本: %s  服务器: %s"}, {"W", "000001", "查询失败!"}};
+    for (const auto& message : catalogue)
+        messages.add({message[0], message[1], message[2]});
+}
+
+void fillMasters(Database& database, Random& random)
+{
+    TableWriter currencyTable(database, "CMSMF", withAudit("MF001,MF002,MF003,MF004,MF005,MF006,MF007"));
+    for (const Currency& currency : currencies)
+        currencyTable.add(join({currency.code, currency.name, currency.price, currency.money, currency.unitCost,
+                                currency.costAmount, currency.rate}, audit("20230101")));
+
+    TableWriter terms(database, "CMSNA", withAudit("NA001,NA003,NA004"));
+    terms.add(join({"T30", "月结30天", 30}, audit("20230101")));
+    terms.add(join({"T60", "月结60天", 60}, audit("20230101")));
+    terms.add(join({"T00", "货到付款", 0}, audit("20230101")));
+
+    TableWriter processTable(database, "CMSMW", withAudit("MW001,MW002"));
+    for (const auto& process : processes)
+        processTable.add(join({process[0], process[1]}, audit("20230101")));
+
+    TableWriter items(database, "INVMB", withAudit("MB001,MB002,MB003,MB004"));
+    for (int index = 0; index < itemCount; ++index)
+        items.add(join({itemCode(index), QString::fromUtf8(random.pick(itemNames)),
+                        QString::fromUtf8(random.pick(itemSpecs)), "PCS"}, audit("20230101")));
+
+    TableWriter suppliers(database, "PURMA", withAudit(
+        "MA001,MA002,MA003,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,MA026,MA034,MA035,MA040"));
+    const char* grades = "ABC";
+    for (int index = 0; index < supplierCount + 1; ++index) {
+        const bool bulk = index == supplierCount;
+        const QString city = QString::fromUtf8(cities[index % std::size(cities)]);
+        const QString trade = QString::fromUtf8(trades[(index / 3) % std::size(trades)]);
+        const QString shortName = bulk ? QStringLiteral("基准厂商") : city + trade.left(2);
+        const QString fullName = bulk ? QStringLiteral("基准测试委外厂商") : city + QStringLiteral("市") + trade + QStringLiteral("有限公司");
+        const QString currency = index % 5 == 3 ? QStringLiteral("USD") : index % 7 == 5 ? QStringLiteral("JPY")
+                                                                                       : QStringLiteral("RMB");
+        suppliers.add(join({bulk ? QString::fromLatin1(DemoIdentity::bulkSupplier) : supplierCode(index), shortName,
+            fullName, QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)),
+            QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)), currency,
+            "20230105", "20251220", QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
+            QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
+            index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
+            QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y"}, audit("20230101")));
+    }
+}
+
+const Currency& currencyOf(int supplierIndex)
+{
+    return supplierIndex % 5 == 3 ? currencies[1] : supplierIndex % 7 == 5 ? currencies[2] : currencies[0];
+}
+
+void fillDocuments(Database& database, Random& random)
+{
+    TableWriter payables(database, "ACPTA", withAudit("TA001,TA002,TA003,TA004,TA008,TA009,TA029,TA024,TA079"));
+    TableWriter payments(database, "ACPTI", withAudit("TI001,TI002,TI003,TI004,TI005,TI006,TI007,TI008"));
+    TableWriter notes(database, "NOTTA", withAudit("TA001,TA002,TA003,TA004,TA005,TA006,TA008,TA009,TA019"));
+    TableWriter receiptHeads(database, "MOCTH", withAudit("TH001,TH002,TH003,TH005,TH007,TH008"));
+    TableWriter receiptLines(database, "MOCTI", withAudit(
+        "TI001,TI002,TI003,TI004,TI005,TI006,TI013,TI014,TI015,TI016,TI017,TI018,TI019,TI024,TI025,TI037"));
+    TableWriter returnHeads(database, "MOCTK", withAudit("TK001,TK002,TK003,TK004,TK006,TK007"));
+    TableWriter returnLines(database, "MOCTL", withAudit(
+        "TL001,TL002,TL003,TL004,TL005,TL006,TL007,TL008,TL015,TL024,TL029,TL030"));
+    TableWriter orders(database, "MOCTA", withAudit(
+        "TA001,TA002,TA003,TA006,TA034,TA035,TA009,TA010,TA011,TA013,TA015,TA017,TA032,TA042,TA045,TA046,TA022,"
+        "TA055,TA060,TA061"));
+    TableWriter pricing(database, "MOCMA", withAudit("MA001,MA002,MA003,MA004,MA005,MA006,MA010,MA011,MA012,MA013"));
+    TableWriter monthly(database, "PURLB", QStringLiteral(
+        "LB001,LB002,LB003,LB004,LB005,LB006,LB007,LB008,LB009,LB010,LB011,LB012,LB013,LB014,LB015"));
+    const char* banks[] = {"工商银行", "建设银行", "招商银行", "中国银行"};
+    const char* orderStates[] = {"1", "2", "3", "Y", "y"};
+    int documentNumber = 1;
+
+    for (int supplierIndex = 0; supplierIndex < supplierCount; ++supplierIndex) {
+        const QString supplier = supplierCode(supplierIndex);
+        const Currency& currency = currencyOf(supplierIndex);
+        for (int count = 0; count < 12; ++count) {
+            const QString date = randomDate(random);
+            const QString number = code("", documentNumber++, 11);
+            const double amount = random.amount(800, 90000, currency.money);
+            payables.add(join({"7101", number, date, supplier, currency.code, currency.rate, amount, "Y",
+                               count % 6 == 5 ? "2" : "1"}, audit(date)));
+            if (count % 3 != 2) {
+                const QString paid = dateText(QDate::fromString(date, QStringLiteral("yyyyMMdd")).addDays(30));
+                payments.add(join({"7301", number, paid, supplier, "7101", number, currency.code,
+                                   count % 3 == 0 ? amount : random.amount(100, amount, currency.money)}, audit(paid)));
+            }
+        }
+        for (int count = 0; count < 6; ++count) {
+            const QDate issued = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
+            notes.add(join({code("NP", documentNumber++, 10), currency.code, random.amount(5000, 200000, currency.money),
+                            dateText(issued), dateText(issued.addDays(90)), random.pick(banks),
+                            random.pick(std::vector<const char*>{"1", "1", "5", "6", "7"}), supplier, currency.rate},
+                           audit(dateText(issued))));
+        }
+        for (int count = 0; count < 16; ++count) {
+            const QString date = randomDate(random);
+            const QString number = code("", documentNumber++, 11);
+            receiptHeads.add(join({"5901", number, date, supplier, currency.code, currency.rate}, audit(date)));
+            for (int line = 1; line <= random.between(1, 4); ++line) {
+                const int item = random.between(0, itemCount - 1);
+                const double quantity = random.between(10, 2000);
+                const double price = random.amount(0.5, 80, currency.price);
+                const double amount = std::round(quantity * price * 100) / 100;
+                receiptLines.add(join({"5901", number, code("", line, 4), itemCode(item),
+                    QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
+                    "5101", code("", documentNumber, 11), processes[item % std::size(processes)][0], quantity, price,
+                    date, quantity, amount, std::round(amount * currency.rate * 100) / 100, random.pick(statuses)},
+                    audit(date)));
+            }
+        }
+        for (int count = 0; count < 5; ++count) {
+            const QString date = randomDate(random);
+            const QString number = code("", documentNumber++, 11);
+            returnHeads.add(join({"5902", number, date, supplier, currency.code, currency.rate}, audit(date)));
+            const int item = random.between(0, itemCount - 1);
+            const double quantity = random.between(1, 100);
+            const double price = random.amount(0.5, 80, currency.price);
+            const double amount = std::round(quantity * price * 100) / 100;
+            returnLines.add(join({"5902", number, "0001", itemCode(item), QString::fromUtf8(itemNames[item % std::size(itemNames)]),
+                QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]), quantity, price, processes[item % std::size(processes)][0],
+                random.pick(statuses), amount, std::round(amount * currency.rate * 100) / 100}, audit(date)));
+        }
+        for (int count = 0; count < 10; ++count) {
+            const QDate start = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
+            const int item = random.between(0, itemCount - 1);
+            const double planned = random.between(100, 5000);
+            orders.add(join({"5101", code("", documentNumber++, 11), dateText(start.addDays(-3)), itemCode(item),
+                QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
+                dateText(start), dateText(start.addDays(random.between(5, 40))), random.pick(orderStates),
+                random.pick(statuses), planned, std::floor(planned * random.between(0, 100) / 100.0), supplier,
+                currency.code, double(random.between(0, 20)), std::floor(planned * random.between(0, 100) / 100.0),
+                random.amount(1000, 150000, currency.money), random.pick(std::vector<const char*>{"1", "2", "3", "4", "9"}),
+                double(random.between(0, 10)), double(random.between(0, 5))}, audit(dateText(start))));
+        }
+        for (int count = 0; count < 8; ++count) {
+            const int item = (supplierIndex * 7 + count * 13) % itemCount;
+            pricing.add(join({itemCode(item), processes[count % std::size(processes)][0], supplier, "PCS",
+                random.amount(0.2, 40, currency.price), random.amount(0, 10, currency.price), currency.code,
+                count % 2 ? "Y" : "N", "20230101", count % 4 == 3 ? "20241231" : ""}, audit("20230101")));
+        }
+        for (int month = 0; month < 36; month += 1 + supplierIndex % 3) {
+            const QDate first = firstDay.addMonths(month);
+            const int item = (supplierIndex * 11 + month) % itemCount;
+            const double received = random.between(100, 4000);
+            const double returned = random.between(0, 50);
+            monthly.add({supplier, itemCode(item), first.toString(QStringLiteral("yyyyMM")), received,
+                         random.amount(1000, 90000, 2), returned, received - returned, random.amount(0, 2000, 2),
+                         random.amount(90, 100, 2), double(random.between(1, 8)), double(random.between(0, 2)),
+                         double(random.between(1, 10)), double(random.between(0, 2)), random.amount(0.5, 60, 4),
+                         double(random.between(3, 20))});
+        }
+    }
+}
+
+bool hasDemoCompany(Database& database)
+{
+    const QueryResult result = database.query(QStringLiteral("SELECT COUNT(*) FROM COMPANIES WHERE COMPANY=?"),
+                                              {Variant(DemoIdentity::company)});
+    return !result.rows.empty() && result.rows[0][0].toInt() > 0;
+}
+
+} // namespace
+
+void DemoData::fill(Database& database)
+{
+    if (hasDemoCompany(database))
+        return;
+    Random random(20250101);
+    database.transaction([&] {
+        fillSystem(database);
+        fillMasters(database, random);
+        fillDocuments(database, random);
+    });
+}
+
+void DemoData::ensure(const QString& filePath)
+{
+    Database database(filePath);
+    fill(database);
+}
+
+void DemoData::addBulkReceipts(Database& database, std::int64_t rows)
+{
+    Random random(7);
+    const Currency& currency = currencies[0];
+    database.transaction([&] {
+        TableWriter heads(database, "MOCTH", withAudit("TH001,TH002,TH003,TH005,TH007,TH008"));
+        TableWriter lines(database, "MOCTI", withAudit(
+            "TI001,TI002,TI003,TI004,TI005,TI006,TI013,TI014,TI015,TI016,TI017,TI018,TI019,TI024,TI025,TI037"));
+        const int linesPerReceipt = 100;
+        for (std::int64_t row = 0; row < rows; ++row) {
+            const QString number = QStringLiteral("B%1").arg(row / linesPerReceipt, 10, 10, QLatin1Char('0'));
+            const QString date = dateText(firstDay.addDays(int((row / linesPerReceipt) % 1000)));
+            if (row % linesPerReceipt == 0)
+                heads.add(join({"5909", number, date, DemoIdentity::bulkSupplier, currency.code, 1.0}, audit(date)));
+            const int item = int(row % itemCount);
+            const double quantity = double(10 + row % 500);
+            const double price = random.amount(0.5, 80, currency.price);
+            lines.add(join({"5909", number, code("", int(row % linesPerReceipt) + 1, 4), itemCode(item),
+                QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
+                "5101", "", processes[item % std::size(processes)][0], quantity, price, date, quantity,
+                std::round(quantity * price * 100) / 100, std::round(quantity * price * 100) / 100, "Y"}, audit(date)));
+        }
+    });
+}
+
+} // namespace kv::server

@@ -1,0 +1,40 @@
+// DemoData: fills a database with a demo company, so that the module has
+// believable Chinese data to show: suppliers, items, processes, currencies with
+// their decimals, and three years of payables, notes, receipts, returns, work
+// orders, pricing and monthly statistics, plus the system tables (programs,
+// users with rights, company parameters, messages, colour definitions).
+//
+// The content is deterministic (a fixed seed), so tests can rely on the demo
+// supplier "S001" and its documents. `addBulkReceipts` adds benchmark-sized
+// receipt lines for one supplier. It writes only through the server's own
+// parameterised statements.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace kv::server {
+
+class Database;
+
+struct DemoIdentity {
+    static constexpr const char* company = "KVT01";
+    static constexpr const char* databaseName = "KVTDEMO";
+    static constexpr const char* user = "DS";
+    static constexpr const char* restrictedUser = "ZHANGW";    // may not see amounts
+    static constexpr const char* supplier = "S001";
+    static constexpr const char* bulkSupplier = "S999";
+    static constexpr const char* program = "VENQ31";
+};
+
+class DemoData {
+public:
+    // Fills an empty database; does nothing when the demo company already exists.
+    static void fill(Database& database);
+    // Opens `filePath` (creating it) and fills it when it holds no demo company.
+    static void ensure(const QString& filePath);
+    // Adds `rows` receipt lines (query "MOCTH-50") for the bulk supplier.
+    static void addBulkReceipts(Database& database, std::int64_t rows);
+};
+
+} // namespace kv::server

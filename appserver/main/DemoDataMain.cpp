@@ -1,0 +1,45 @@
+// kvdemodata: writes the demo company into a database file.
+//   kvdemodata --db FILE [--bulk-rows N]
+// --bulk-rows adds N receipt lines for the benchmark supplier "S999".
+#include "appserver/database/Database.h"
+#include "appserver/demo/DemoData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes the demo company into a database file."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Database file."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("bulk-rows"), QStringLiteral("Receipt lines for the benchmark supplier."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.process(application);
+    if (!parser.isSet(QStringLiteral("db"))) {
+        std::fprintf(stderr, "kvdemodata: --db FILE is required\n");
+        return 2;
+    }
+    bool ok = false;
+    const qint64 bulkRows = parser.value(QStringLiteral("bulk-rows")).toLongLong(&ok);
+    if (!ok || bulkRows < 0) {
+        std::fprintf(stderr, "kvdemodata: --bulk-rows needs a number\n");
+        return 2;
+    }
+    try {
+        const QString path = parser.value(QStringLiteral("db"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        kv::server::Database database(path);
+        kv::server::DemoData::fill(database);
+        if (bulkRows > 0)
+            kv::server::DemoData::addBulkReceipts(database, bulkRows);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kvdemodata: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

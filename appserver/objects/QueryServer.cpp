@@ -1,0 +1,107 @@
+#include "appserver/objects/QueryServer.h"
+
+#include "appserver/database/SqlText.h"
+
+namespace kv::server {
+namespace {
+
+constexpr int requestSize = 14;
+constexpr int conditionIndex = 11;
+constexpr int pageArgumentIndex = 12;
+
+// The page argument: nothing, one text, or an array of two texts.
+std::pair<QString, QString> pageTexts(const Variant& argument)
+{
+    if (argument.isEmptyOrNull())
+        return {};
+    if (!argument.isArray())
+        return {argument.toString(), QString()};
+    const int low = argument.lowBound();
+    const auto textAt = [&](int index) {
+        if (index > argument.highBound() || argument.at(index).isEmptyOrNull())
+            return QString();
+        return argument.at(index).toString();
+    };
+    return {textAt(low), textAt(low + 1)};
+}
+
+} // namespace
+
+QueryServer::QueryServer(std::shared_ptr<Database> database)
+    : ServerObject(QLatin1String(progId), std::move(database))
+{
+    addMethod(QStringLiteral("GetQueryData"), [this](std::vector<Variant>& arguments) {
+        if (arguments.size() < 2)
+            arguments.resize(2);
+        return Variant(getQueryData(arguments[0], arguments[1]));
+    });
+    addMethod(QStringLiteral("SQLCommand"), [this](std::vector<Variant>&) { return Variant(sql_); });
+    addMethod(QStringLiteral("DisplayLabels"), [this](std::vector<Variant>&) {
+        return Variant(query_ ? query_->displayLabels() : QString());
+    });
+    addMethod(QStringLiteral("OrderBy"), [this](std::vector<Variant>&) {
+        return Variant(query_ ? query_->orderBy + QLatin1Char(',') : QString());
+    });
+    addMethod(QStringLiteral("ProgVerS"), [this](std::vector<Variant>&) {
+        return Variant(QLatin1String(version) + QLatin1Char(';') + failure_);
+    });
+    providers().addProvider(QStringLiteral("pvdQuery"), [this](const Variant& param) { return planQuery(param); });
+}
+
+bool QueryServer::getQueryData(const Variant& request, Variant& answer)
+{
+    query_ = nullptr;
+    sql_.clear();
+    failure_.clear();
+    prepared_.reset();
+    answer = Variant(false);
+    if (!request.isArray() || request.dimensionCount() != 1 || request.elementCount() < requestSize - 2)
+        return false;
+    const int low = request.lowBound();
+    const auto element = [&](int index) -> Variant {
+        return low + index <= request.highBound() ? request.at(low + index) : Variant();
+    };
+    const Variant table = element(0);
+    const Variant option = element(1);
+    if (table.isEmptyOrNull() || option.isEmptyOrNull())
+        return false;
+    const QueryDefinition* query = QueryCatalog::find(table.toString(), option.toString());
+    if (!query)
+        return false;
+    query_ = query;
+    const Variant condition = element(conditionIndex);
+    const auto [first, second] = pageTexts(element(pageArgumentIndex));
+    sql_ = query->build(condition.isEmptyOrNull() ? QString() : condition.toString(), first, second);
+    try {
+        prepared_ = database().openCursor(sql_, {}, providers().limits);
+        answer = Variant(true);
+    } catch (const AutomationError& error) {
+        failure_ = error.message();
+    }
+    return true;
+}
+
+ProviderPlan QueryServer::planQuery(const Variant& param)
+{
+    if (!query_)
+        throw AutomationError(QStringLiteral("没有查询: 请先调用 GetQueryData"));
+    ProviderPlan plan;
+    plan.fields = query_->fieldDefs();
+    if (!failure_.isEmpty()) {
+        // The failed query delivers its fields and no rows.
+        plan.sql = QStringLiteral("SELECT * FROM (SELECT %1) WHERE 0").arg(QStringList(plan.fields.size(), QStringLiteral("NULL")).join(QLatin1Char(',')));
+        return plan;
+    }
+    const auto [where, order] = pageTexts(param);
+    if (where.trimmed().isEmpty() && order.trimmed().isEmpty()) {
+        plan.sql = sql_;
+        plan.preparedCursor = std::move(prepared_);
+        return plan;
+    }
+    plan.sql = QStringLiteral("SELECT * FROM (%1\n) RESULT WHERE 1=1%2").arg(sql_, SqlText::andClause(where));
+    if (!order.trimmed().isEmpty())
+        plan.sql += QStringLiteral(" ORDER BY ") + order + QLatin1Char('\n');
+    return plan;
+}
+
+} // namespace kv::server

@@ -1,0 +1,37 @@
+// QueryServer: "KvQueryS.Class1", the query application server of the inquiry
+// screens.
+//
+// `GetQueryData(request, out)` takes the 14-element request array (query table,
+// option, ..., condition at 11, page argument at 12, language at 13), finds the
+// query in the QueryCatalog and prepares its statement; it answers false for an
+// unknown query id or a malformed request. A statement the database refuses
+// still answers true: the query ran and failed, and `ProgVerS` carries the
+// reason after ";" while the provider "pvdQuery" delivers no rows. After a
+// successful request `SQLCommand`, `DisplayLabels` and `OrderBy` describe the
+// result and "pvdQuery" serves its rows.
+#pragma once
+
+#include "appserver/objects/QueryCatalog.h"
+#include "appserver/objects/ServerObject.h"
+
+namespace kv::server {
+
+class QueryServer : public ServerObject {
+public:
+    static constexpr const char* progId = "KvQueryS.Class1";
+    static constexpr const char* version = "KvQueryS 1.0.0";
+
+    explicit QueryServer(std::shared_ptr<Database> database);
+
+    bool getQueryData(const Variant& request, Variant& answer);
+
+private:
+    ProviderPlan planQuery(const Variant& param);
+
+    const QueryDefinition* query_ = nullptr;
+    QString sql_;
+    QString failure_;
+    std::unique_ptr<ReadCursor> prepared_;
+};
+
+} // namespace kv::server

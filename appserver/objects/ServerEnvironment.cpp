@@ -1,0 +1,88 @@
+#include "appserver/objects/ServerEnvironment.h"
+
+#include "appserver/demo/DemoData.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/Registry.h"
+#include "platform/system/WindowsPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace kv::server {
+namespace {
+
+QMutex& pathMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString& overridePath()
+{
+    static QString path;
+    return path;
+}
+
+QString profileDatabasePath()
+{
+    const std::optional<QString> serverPath = Registry::readString(QLatin1String(ServerEnvironment::registryKey),
+                                                                   QStringLiteral("ServerPath"));
+    if (!serverPath || serverPath->trimmed().isEmpty())
+        return {};
+    const QString folder = WindowsPath::toPosix(WindowsPath::withTrailingSeparator(serverPath->trimmed()));
+    const IniFile profile(folder + QStringLiteral("KeelsonS.ini"));
+    if (!profile.fileExisted())
+        return {};
+    const QString type = profile.readString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBType"),
+                                            QStringLiteral("MSSQL")).trimmed();
+    const QString name = profile.readString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBName")).trimmed();
+    if (type.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) != 0
+        && type.compare(QStringLiteral("SQLITE3"), Qt::CaseInsensitive) != 0)
+        throw AutomationError(QStringLiteral("数据库类型 %1 不受本服务器支持 (KeelsonS.ini 的 MainDBType 应为 SQLITE)").arg(type));
+    if (name.isEmpty())
+        throw AutomationError(QStringLiteral("KeelsonS.ini 没有设定 MainDBName"));
+    const QString file = WindowsPath::toPosix(name);
+    return WindowsPath::isAbsolute(name) ? file : folder + file;
+}
+
+} // namespace
+
+void ServerEnvironment::setDatabasePath(const QString& filePath)
+{
+    QMutexLocker lock(&pathMutex());
+    overridePath() = filePath;
+}
+
+QString ServerEnvironment::defaultDemoPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kvt/KVTDEMO.sqlite");
+}
+
+QString ServerEnvironment::databasePath()
+{
+    {
+        QMutexLocker lock(&pathMutex());
+        if (!overridePath().isEmpty())
+            return overridePath();
+    }
+    const QString fromProfile = profileDatabasePath();
+    return fromProfile.isEmpty() ? defaultDemoPath() : fromProfile;
+}
+
+QString ServerEnvironment::preparedDatabasePath()
+{
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path)) {
+        // Two objects of one client may arrive here together; one fills, the other waits.
+        static QMutex creation;
+        QMutexLocker lock(&creation);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        DemoData::ensure(path);
+    }
+    return path;
+}
+
+} // namespace kv::server

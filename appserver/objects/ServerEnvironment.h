@@ -1,0 +1,26 @@
+// ServerEnvironment: where the reference server's database lives.
+//
+// In this order: a path set by the host (the daemon's --db, a test's fixture),
+// then the server profile "KeelsonS.ini" in the registry's "ServerPath" folder
+// (section "DBE Setting": "MainDBType" must name SQLite, "MainDBName" is the file,
+// relative names counting from "ServerPath"), else the demo database in the
+// user's data folder. A database file that does not exist yet is created and
+// filled with the demo company, so a fresh machine has something to show.
+#pragma once
+
+#include <QString>
+
+namespace kv::server {
+
+class ServerEnvironment {
+public:
+    static constexpr const char* registryKey = "HKEY_LOCAL_MACHINE\\Software\\KVT\\Keelson";
+
+    static void setDatabasePath(const QString& filePath);   // empty: back to the profile
+    static QString databasePath();                         // raises AutomationError for a foreign engine
+    static QString defaultDemoPath();
+    // The database path, with the file created and filled when missing.
+    static QString preparedDatabasePath();
+};
+
+} // namespace kv::server
