@@ -1,5 +1,6 @@
 #include "environment/InstallPath.h"
 
+#include "platform/system/IniFile.h"
 #include "platform/system/Registry.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/system/WindowsPath.h"
@@ -69,6 +70,15 @@ QStringList resolvePackageFolders(const QStringList& values, const QString& inst
             folders.append(installFolder + folder);
     }
     return folders;
+}
+
+QStringList readPackageFolders(const IniFile& profile, const QString& installFolder, const QString& defaultFolder)
+{
+    const QString section = QStringLiteral("WorkDLLPath");
+    QStringList values;
+    for (const QString& key : profile.readSection(section))
+        values.append(profile.readString(section, key));
+    return resolvePackageFolders(values, installFolder, defaultFolder);
 }
 
 } // namespace kv

@@ -16,6 +16,8 @@ QString GetInstallPath();
 
 namespace kv {
 
+class IniFile;
+
 QString keelsonRegistryKey();                       // "HKEY_LOCAL_MACHINE\Software\KVT\Keelson"
 bool keelsonRegistryKeyExists();
 QString readKeelsonValue(const QString& valueName); // empty when missing
@@ -34,5 +36,7 @@ QString locateProfileFile(const QString& profileFolder, const QString& installFo
 // installation folder is put in front. No values give installFolder + defaultFolder.
 QStringList resolvePackageFolders(const QStringList& values, const QString& installFolder,
                                   const QString& defaultFolder);
+// The same for the [WorkDLLPath] section of a profile.
+QStringList readPackageFolders(const IniFile& profile, const QString& installFolder, const QString& defaultFolder);
 
 } // namespace kv

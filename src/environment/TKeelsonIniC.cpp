@@ -1,6 +1,5 @@
 #include "environment/TKeelsonIniC.h"
 
-#include "environment/CodePageSettings.h"
 #include "environment/InstallPath.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/SystemInfo.h"
@@ -34,12 +33,21 @@ bool TKeelsonIniC::IsTrueText(const QString& text)
 
 std::uint8_t TKeelsonIniC::DeriveLanguageType(const QString& uiCodePage, const QString& systemCodePage)
 {
-    return std::uint8_t(kv::CodePageSettings::fromCodePages(systemCodePage, uiCodePage, {}).languageType());
+    if (uiCodePage == QLatin1String("950"))
+        return 2;
+    if (uiCodePage == QLatin1String("936") && systemCodePage == QLatin1String("950"))
+        return 4;
+    return 0;
 }
 
 std::uint8_t TKeelsonIniC::DeriveConversionMode(const QString& uiCodePage, const QString& dbCodePage)
 {
-    return std::uint8_t(kv::CodePageSettings::fromCodePages({}, uiCodePage, dbCodePage).conversionMode());
+    // 2: data in simplified script shown in traditional script; 1: the other way round.
+    if (uiCodePage == QLatin1String("950") && dbCodePage == QLatin1String("936"))
+        return 2;
+    if (uiCodePage == QLatin1String("936") && dbCodePage == QLatin1String("950"))
+        return 1;
+    return 0;
 }
 
 void TKeelsonIniC::DeriveCodePageModes()
@@ -93,10 +101,7 @@ bool TKeelsonIniC::ReadProfile()
         ErrorCode = QStringLiteral("E;000016");
         return false;
     }
-    QStringList packageValues;
-    for (const QString& key : profile.readSection(QStringLiteral("WorkDLLPath")))
-        packageValues.append(profile.readString(QStringLiteral("WorkDLLPath"), key));
-    WorkDLLPaths = kv::resolvePackageFolders(packageValues, ClientPath, DefaultPackageFolder);
+    WorkDLLPaths = kv::readPackageFolders(profile, ClientPath, DefaultPackageFolder);
     return true;
 }
 

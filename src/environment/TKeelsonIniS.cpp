@@ -101,9 +101,6 @@ bool TKeelsonIniS::ReadProfile()
     PasswordCtrlClientSocketPort = readNumber(PasswordControlSection, "ClientSocketPort", PasswordCtrlClientSocketPort);
     SupportCallBack = TKeelsonIniC::IsTrueText(read(PasswordControlSection, "SupportCallBack", QStringLiteral("0")));
 
-    QStringList packageValues;
-    for (const QString& key : profile.readSection(QStringLiteral("WorkDLLPath")))
-        packageValues.append(profile.readString(QStringLiteral("WorkDLLPath"), key));
-    WorkDLLPaths = kv::resolvePackageFolders(packageValues, ServerPath, DefaultPackageFolder);
+    WorkDLLPaths = kv::readPackageFolders(profile, ServerPath, DefaultPackageFolder);
     return true;
 }
