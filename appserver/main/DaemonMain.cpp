@@ -1,1 +1,100 @@
-int main() { return 0; }
+// kvappserver: the network daemon of the reference application server.
+//   kvappserver --listen HOST:PORT [--db FILE]
+// Without --db the database comes from the server profile, else the demo
+// database (created when missing). One log line per call goes to standard
+// error. SIGTERM or SIGINT stops it cleanly: no new connections, running calls
+// finish, exit code 0.
+#include "appserver/daemon/HttpDaemon.h"
+#include "appserver/objects/ServerEnvironment.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+void writeLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+bool parseListen(const QString& text, QString& host, int& port)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    host = colon < 0 ? text : text.left(colon);
+    if (host.isEmpty())
+        return false;
+    if (colon < 0) {
+        port = 211;
+        return true;
+    }
+    bool ok = false;
+    port = text.mid(colon + 1).toInt(&ok);
+    return ok && port >= 0 && port <= 65535;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Signals are taken by one thread with sigwait; every other thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reference application server daemon."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("listen"), QStringLiteral("Address and port to listen on."), QStringLiteral("HOST:PORT"),
+                      QStringLiteral("127.0.0.1:211")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Database file (overrides the server profile)."), QStringLiteral("FILE")});
+    parser.process(application);
+
+    kv::server::DaemonOptions options;
+    if (!parseListen(parser.value(QStringLiteral("listen")), options.host, options.port)) {
+        writeLine(QStringLiteral("kvappserver: --listen needs HOST:PORT"));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("db")))
+        kv::server::ServerEnvironment::setDatabasePath(parser.value(QStringLiteral("db")));
+    options.log = writeLine;
+
+    try {
+        const QString database = kv::server::ServerEnvironment::preparedDatabasePath();
+        kv::server::HttpDaemon daemon(options);
+        const int port = daemon.bind();
+        writeLine(QStringLiteral("kvappserver: listening on %1:%2, database %3").arg(options.host).arg(port).arg(database));
+
+        std::atomic<bool> finished = false;
+        std::thread watcher([&] {
+            int signalNumber = 0;
+            sigwait(&stopSignals, &signalNumber);
+            // stop() before the server runs would be lost, so repeat until run returns.
+            while (!finished) {
+                daemon.stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        daemon.run();
+        finished = true;
+        pthread_kill(watcher.native_handle(), SIGTERM);
+        watcher.join();
+        writeLine(QStringLiteral("kvappserver: stopped"));
+    } catch (const std::exception& error) {
+        writeLine(QStringLiteral("kvappserver: %1").arg(QString::fromUtf8(error.what())));
+        return 1;
+    }
+    return 0;
+}

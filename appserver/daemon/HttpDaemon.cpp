@@ -1,0 +1,284 @@
+#include "appserver/daemon/HttpDaemon.h"
+
+#include "appserver/objects/ServerClasses.h"
+#include "platform/automation/ClassFactory.h"
+#include "platform/automation/RemoteDispatch.h"
+#include "platform/automation/VariantCodec.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <condition_variable>
+#include <deque>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace kv::server {
+namespace {
+
+using Json = nlohmann::json;
+
+// A worker pool whose queue is bounded: when it is full the accepting thread
+// waits, so waiting connections stay in the kernel's listen backlog.
+class BoundedPool : public httplib::TaskQueue {
+public:
+    BoundedPool(int workers, int queueLimit) : queueLimit_(std::size_t(queueLimit))
+    {
+        for (int index = 0; index < workers; ++index)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    void enqueue(std::function<void()> task) override
+    {
+        std::unique_lock lock(mutex_);
+        spaceFreed_.wait(lock, [this] { return jobs_.size() < queueLimit_ || shuttingDown_; });
+        if (shuttingDown_) {
+            lock.unlock();
+            task();   // the task closes its socket; it must run even now
+            return;
+        }
+        jobs_.push_back(std::move(task));
+        jobAdded_.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            shuttingDown_ = true;
+        }
+        jobAdded_.notify_all();
+        spaceFreed_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                jobAdded_.wait(lock, [this] { return !jobs_.empty() || shuttingDown_; });
+                if (jobs_.empty())
+                    return;
+                task = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            spaceFreed_.notify_one();
+            task();
+        }
+    }
+
+    std::size_t queueLimit_;
+    std::mutex mutex_;
+    std::condition_variable jobAdded_;
+    std::condition_variable spaceFreed_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    bool shuttingDown_ = false;
+};
+
+void answerError(httplib::Response& response, int status, const QString& message)
+{
+    response.status = status;
+    response.set_content(Json{{"error", message.toStdString()}}.dump(), "application/json");
+}
+
+bool acceptsBinary(const httplib::Request& request)
+{
+    return request.get_header_value("Accept").find(RemoteDispatch::binaryContentType) != std::string::npos;
+}
+
+} // namespace
+
+struct HttpDaemon::Impl {
+    explicit Impl(DaemonOptions daemonOptions)
+        : options(std::move(daemonOptions)),
+          objects(options.objectLimit, std::chrono::seconds(options.objectIdleSeconds))
+    {
+    }
+
+    void log(const httplib::Request& request, const QString& what, int status, qint64 microseconds) const
+    {
+        if (!options.log)
+            return;
+        options.log(QStringLiteral("%1 %2 %3 %4 %5ms")
+                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                             QString::fromStdString(request.remote_addr), what)
+                        .arg(status < 0 ? 200 : status)
+                        .arg(double(microseconds) / 1000.0, 0, 'f', 1));
+    }
+
+    void createObject(const httplib::Request& request, httplib::Response& response);
+    void callObject(const httplib::Request& request, httplib::Response& response);
+    void releaseObject(const httplib::Request& request, httplib::Response& response);
+    void install();
+
+    DaemonOptions options;
+    ObjectTable objects;
+    httplib::Server server;
+    int boundPort = 0;
+};
+
+void HttpDaemon::Impl::createObject(const httplib::Request& request, httplib::Response& response)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Json body = Json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains("progId") || !body["progId"].is_string()) {
+        answerError(response, 400, QStringLiteral("A creation request names its progId"));
+        log(request, QStringLiteral("(create)"), response.status, timer.nsecsElapsed() / 1000);
+        return;
+    }
+    const QString progId = QString::fromStdString(body["progId"].get<std::string>());
+    if (!ServerClasses::progIds().contains(progId, Qt::CaseInsensitive)) {
+        answerError(response, 404, QStringLiteral("Invalid class string: %1").arg(progId));
+    } else {
+        try {
+            DispatchPtr object = ClassFactory::instance().create(progId);
+            const QString id = objects.add(object);
+            response.set_content(Json{{"object", id.toStdString()}, {"className", object->className().toStdString()}}.dump(),
+                                 "application/json");
+        } catch (const std::exception& error) {
+            answerError(response, 500, QString::fromUtf8(error.what()));
+        }
+    }
+    log(request, progId + QStringLiteral(".(create)"), response.status, timer.nsecsElapsed() / 1000);
+}
+
+void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Response& response)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString id = QString::fromStdString(request.matches[1].str());
+    const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
+    const Json body = Json::parse(request.body, nullptr, false);
+    QString member = body.is_object() && body.contains("member") && body["member"].is_string()
+        ? QString::fromStdString(body["member"].get<std::string>())
+        : QString();
+    const QString className = entry ? entry->object->className() : QStringLiteral("(unknown object)");
+    const QString what = className + QLatin1Char('.') + member;
+    if (!entry) {
+        answerError(response, 404, QStringLiteral("Server object %1 does not exist (it may have been idle too long)").arg(id));
+    } else if (member.isEmpty() || !body.contains("kind") || !body["kind"].is_string() || !body.contains("arguments")) {
+        answerError(response, 400, QStringLiteral("A call names its kind, member and arguments"));
+    } else {
+        try {
+            const Variant packed = VariantCodec::fromJson(QByteArray::fromStdString(body["arguments"].dump()));
+            std::vector<Variant> arguments;
+            if (packed.isArray())
+                arguments.assign(packed.arrayElements().begin(), packed.arrayElements().end());
+            const std::string kind = body["kind"].get<std::string>();
+            Variant result;
+            {
+                std::lock_guard lock(entry->callMutex);
+                if (kind == "invoke")
+                    result = entry->object->invoke(member, arguments);
+                else if (kind == "get")
+                    result = entry->object->getProperty(member);
+                else if (kind == "set" && !arguments.empty())
+                    entry->object->setProperty(member, arguments.front());
+                else if (kind == "has")
+                    result = entry->object->hasMember(member);
+                else
+                    throw AutomationError(QStringLiteral("Unknown call kind %1").arg(QString::fromStdString(kind)));
+            }
+            const Variant answer = Variant::arrayOf({result, Variant::arrayOf(arguments)});
+            if (acceptsBinary(request) && VariantCodec::weight(answer) > options.binaryThreshold) {
+                const QByteArray bytes = VariantCodec::encode(answer);
+                response.set_content(bytes.constData(), std::size_t(bytes.size()), RemoteDispatch::binaryContentType);
+            } else {
+                const QByteArray json = VariantCodec::toJson(answer);
+                response.set_content(json.constData(), std::size_t(json.size()), "application/json");
+            }
+        } catch (const std::exception& error) {
+            answerError(response, 500, QString::fromUtf8(error.what()));
+        }
+    }
+    log(request, what, response.status, timer.nsecsElapsed() / 1000);
+}
+
+void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::Response& response)
+{
+    const QString id = QString::fromStdString(request.matches[1].str());
+    const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
+    const QString what = (entry ? entry->object->className() : QStringLiteral("(unknown object)")) + QStringLiteral(".(release)");
+    if (entry) {
+        std::lock_guard lock(entry->callMutex);   // a running call finishes first
+        objects.remove(id);
+        response.status = 204;
+    } else {
+        answerError(response, 404, QStringLiteral("Server object %1 does not exist").arg(id));
+    }
+    log(request, what, response.status, 0);
+}
+
+void HttpDaemon::Impl::install()
+{
+    const int workers = options.workers;
+    const int queued = options.queuedConnections;
+    server.new_task_queue = [workers, queued] { return new BoundedPool(workers, queued); };
+    server.set_payload_max_length(options.requestLimitBytes);
+    server.set_read_timeout(options.readTimeoutSeconds, 0);
+    server.set_write_timeout(options.writeTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(options.keepAliveSeconds);
+    server.set_keep_alive_max_count(1000);
+    server.Post("/objects", [this](const httplib::Request& request, httplib::Response& response) {
+        createObject(request, response);
+    });
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
+        callObject(request, response);
+    });
+    server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
+        releaseObject(request, response);
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        answerError(response, 500, QStringLiteral("Internal error of the application server"));
+    });
+}
+
+HttpDaemon::HttpDaemon(DaemonOptions options) : impl_(std::make_unique<Impl>(std::move(options)))
+{
+    ServerClasses::registerAll(ClassFactory::instance());
+    impl_->install();
+}
+
+HttpDaemon::~HttpDaemon()
+{
+    stop();
+    impl_->objects.clear();
+}
+
+int HttpDaemon::bind()
+{
+    const std::string host = impl_->options.host.toStdString();
+    if (impl_->options.port == 0) {
+        impl_->boundPort = impl_->server.bind_to_any_port(host);
+    } else if (impl_->server.bind_to_port(host, impl_->options.port)) {
+        impl_->boundPort = impl_->options.port;
+    } else {
+        impl_->boundPort = -1;
+    }
+    if (impl_->boundPort <= 0)
+        throw AutomationError(QStringLiteral("Cannot listen on %1:%2").arg(impl_->options.host).arg(impl_->options.port));
+    return impl_->boundPort;
+}
+
+void HttpDaemon::run()
+{
+    impl_->server.listen_after_bind();
+}
+
+void HttpDaemon::stop()
+{
+    impl_->server.stop();
+}
+
+std::size_t HttpDaemon::objectCount() const
+{
+    return impl_->objects.size();
+}
+
+} // namespace kv::server

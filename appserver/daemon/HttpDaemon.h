@@ -1,0 +1,52 @@
+// HttpDaemon: serves the reference server's objects to remote clients over
+// HTTP/1.1 (the protocol is described in platform/automation/RemoteDispatch.h).
+//
+// Only the server's own ProgIDs can be created remotely. Requests are bounded in
+// size, reads and writes time out, idle keep-alive connections are closed, and a
+// fixed pool of workers serves at most `workers` connections at once while at
+// most `queuedConnections` more wait (further ones wait in the listen backlog).
+// Every call writes one log line naming the object and the member, e.g.
+// "VovEZ01O.Class1.Connect". `stop` may be called from any thread; `run`
+// returns once the workers have finished.
+#pragma once
+
+#include "appserver/daemon/ObjectTable.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kv::server {
+
+struct DaemonOptions {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 211;                         // 0: any free port
+    int workers = 32;
+    int queuedConnections = 128;
+    std::size_t requestLimitBytes = 64 * 1024 * 1024;
+    int readTimeoutSeconds = 30;
+    int writeTimeoutSeconds = 120;
+    int keepAliveSeconds = 5;
+    std::size_t objectLimit = 4096;
+    int objectIdleSeconds = 1800;
+    std::size_t binaryThreshold = 256;      // answers with more scalars go binary
+    std::function<void(const QString& line)> log;
+};
+
+class HttpDaemon {
+public:
+    explicit HttpDaemon(DaemonOptions options);
+    ~HttpDaemon();
+
+    // Binds the listening socket; answers the port (useful with port 0); raises on failure.
+    int bind();
+    void run();
+    void stop();
+    std::size_t objectCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace kv::server

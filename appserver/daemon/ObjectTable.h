@@ -1,0 +1,45 @@
+// ObjectTable: the server objects that remote clients have created in the
+// daemon, by an unguessable id.
+//
+// An object is used by one call at a time (its entry carries a mutex that the
+// daemon holds during a call). The table is bounded: when it is full, objects
+// idle for longer than the idle limit are dropped first, and a creation beyond
+// the bound is refused, so forgotten objects cannot exhaust the daemon.
+#pragma once
+
+#include "platform/automation/Dispatch.h"
+
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+namespace kv::server {
+
+class ObjectTable {
+public:
+    struct Entry {
+        DispatchPtr object;
+        std::mutex callMutex;
+        std::chrono::steady_clock::time_point lastUse;
+    };
+
+    ObjectTable(std::size_t capacity, std::chrono::seconds idleLimit);
+
+    QString add(DispatchPtr object);                 // raises AutomationError when full
+    std::shared_ptr<Entry> find(const QString& id);  // nullptr when unknown; marks the entry used
+    bool remove(const QString& id);
+    std::size_t size() const;
+    void clear();
+
+private:
+    void dropIdle();
+
+    std::size_t capacity_;
+    std::chrono::seconds idleLimit_;
+    mutable std::mutex mutex_;
+    QHash<QString, std::shared_ptr<Entry>> entries_;
+};
+
+} // namespace kv::server

@@ -1,0 +1,136 @@
+#include "platform/automation/RemoteDispatch.h"
+
+#include "platform/automation/VariantCodec.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+
+namespace kv {
+namespace {
+
+using Json = nlohmann::json;
+
+QString serverMessage(const httplib::Result& result)
+{
+    const Json body = Json::parse(result->body, nullptr, false);
+    if (body.is_object() && body.contains("error") && body["error"].is_string())
+        return QString::fromStdString(body["error"].get<std::string>());
+    return QStringLiteral("HTTP status %1").arg(result->status);
+}
+
+} // namespace
+
+struct RemoteDispatch::Connection {
+    Connection(const QString& host, int port, const RemoteOptions& options)
+        : address(QStringLiteral("%1:%2").arg(host).arg(port)), client(host.toStdString(), port)
+    {
+        client.set_connection_timeout(options.connectTimeoutSeconds, 0);
+        client.set_read_timeout(options.readTimeoutSeconds, 0);
+        client.set_write_timeout(options.writeTimeoutSeconds, 0);
+        client.set_keep_alive(true);
+    }
+
+    httplib::Result post(const std::string& path, const Json& body)
+    {
+        std::lock_guard lock(mutex);
+        httplib::Headers headers{{"Accept", std::string(RemoteDispatch::binaryContentType) + ", application/json"}};
+        httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
+        if (!result)
+            throw AutomationError(QStringLiteral("Application server %1 unreachable: %2")
+                                      .arg(address, QString::fromStdString(httplib::to_string(result.error()))));
+        return result;
+    }
+
+    void release(const std::string& path)
+    {
+        std::lock_guard lock(mutex);
+        client.Delete(path);
+    }
+
+    QString address;
+    std::mutex mutex;
+    httplib::Client client;
+};
+
+DispatchPtr RemoteDispatch::create(const QString& host, int port, const QString& progId, const RemoteOptions& options)
+{
+    auto connection = std::make_shared<Connection>(host, port, options);
+    const httplib::Result result = connection->post("/objects", Json{{"progId", progId.toStdString()}});
+    if (result->status >= 400)
+        throw AutomationError(serverMessage(result));
+    const Json body = Json::parse(result->body, nullptr, false);
+    if (!body.is_object() || !body.contains("object") || !body["object"].is_string())
+        throw AutomationError(QStringLiteral("Application server %1 answered without an object").arg(connection->address));
+    const QString className = body.contains("className") && body["className"].is_string()
+        ? QString::fromStdString(body["className"].get<std::string>())
+        : progId;
+    return DispatchPtr(new RemoteDispatch(connection, QString::fromStdString(body["object"].get<std::string>()), className));
+}
+
+RemoteDispatch::RemoteDispatch(std::shared_ptr<Connection> connection, QString objectId, QString className)
+    : connection_(std::move(connection)), objectId_(std::move(objectId)), className_(std::move(className))
+{
+}
+
+RemoteDispatch::~RemoteDispatch()
+{
+    try {
+        connection_->release("/objects/" + objectId_.toStdString());
+    } catch (...) {
+        // The daemon drops idle objects by itself; nothing to report here.
+    }
+}
+
+Variant RemoteDispatch::call(const char* kind, const QString& member, std::vector<Variant>& arguments) const
+{
+    Json request{{"kind", kind}, {"member", member.toStdString()}};
+    const Variant packed = Variant::arrayOf(arguments);
+    request["arguments"] = Json::parse(VariantCodec::toJson(packed).toStdString());
+    const httplib::Result result = connection_->post("/objects/" + objectId_.toStdString(), request);
+    if (result->status >= 400)
+        throw AutomationError(serverMessage(result));
+    const QByteArray body = QByteArray::fromStdString(result->body);
+    const Variant answer = VariantCodec::isBinary(body) ? VariantCodec::decode(body) : VariantCodec::fromJson(body);
+    if (!answer.isArray() || answer.elementCount() != 2)
+        throw AutomationError(QStringLiteral("Application server %1 answered %2.%3 in an unknown shape")
+                                  .arg(connection_->address, className_, member));
+    const Variant& written = answer.at(answer.lowBound() + 1);
+    if (written.isArray()) {
+        const int low = written.lowBound();
+        for (int index = 0; index < int(arguments.size()) && low + index <= written.highBound(); ++index)
+            arguments[std::size_t(index)] = written.at(low + index);
+    }
+    return answer.at(answer.lowBound());
+}
+
+Variant RemoteDispatch::invoke(const QString& name, std::vector<Variant>& arguments)
+{
+    return call("invoke", name, arguments);
+}
+
+Variant RemoteDispatch::getProperty(const QString& name)
+{
+    std::vector<Variant> none;
+    return call("get", name, none);
+}
+
+void RemoteDispatch::setProperty(const QString& name, const Variant& value)
+{
+    std::vector<Variant> arguments{value};
+    call("set", name, arguments);
+}
+
+bool RemoteDispatch::hasMember(const QString& name) const
+{
+    std::vector<Variant> none;
+    return call("has", name, none).toBool();
+}
+
+QString RemoteDispatch::className() const
+{
+    return className_;
+}
+
+} // namespace kv
