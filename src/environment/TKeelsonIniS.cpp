@@ -1,9 +1,6 @@
 #include "environment/TKeelsonIniS.h"
 
 #include "environment/InstallPath.h"
-#include "environment/TKeelsonIniC.h"
-#include "platform/system/IniFile.h"
-#include "platform/system/WindowsPath.h"
 
 namespace {
 
@@ -28,46 +25,18 @@ int TKeelsonIniS::DatabaseKindOf(const QString& databaseType)
     return 0;
 }
 
-void TKeelsonIniS::DeriveCodePageModes()
-{
-    LanguageType = TKeelsonIniC::DeriveLanguageType(UICodePage, SystemCodePage);
-    ConversionMode = TKeelsonIniC::DeriveConversionMode(UICodePage, DBCodePage);
-}
-
 bool TKeelsonIniS::ReadProfile()
 {
-    SystemCodePage = TKeelsonIniC::SystemCodePageText();
-    UICodePage = SystemCodePage;
-    DeriveCodePageModes();
-
-    if (!kv::keelsonRegistryKeyExists()) {
-        ErrorCode = QStringLiteral("E;000015");
+    const std::optional<kv::IniFile> profile = OpenProfile(QStringLiteral("ServerPath"), ProfileFileName, ServerPath);
+    if (!profile)
         return false;
-    }
-    ServerPath = kv::readKeelsonValue(QStringLiteral("ServerPath"));
-    ProfileType = kv::readKeelsonValue(QStringLiteral("ProfileType"));
-    if (ServerPath.isEmpty())
-        return false;
-    ServerPath = kv::WindowsPath::withTrailingSeparator(ServerPath);
-    ProfilePath = ServerPath;
-    if (kv::usesPerUserProfiles(ProfileType)) {
-        ProfileUser = kv::profileUserName();
-        ProfilePath = ServerPath + QStringLiteral("Profile\\") + ProfileUser + u'\\';
-    }
-    IniFileName = kv::locateProfileFile(ProfilePath, ServerPath, ProfileFileName);
-
-    const kv::IniFile profile(IniFileName, SystemCodePage.toInt());
+    ReadVersionAndCodePages(*profile);
     const auto read = [&profile](const QString& section, const char* key, const QString& defaultValue) {
-        return profile.readString(section, QLatin1String(key), defaultValue);
+        return profile->readString(section, QLatin1String(key), defaultValue);
     };
     const auto readNumber = [&profile](const QString& section, const char* key, int defaultValue) {
-        return profile.readInteger(section, QLatin1String(key), defaultValue);
+        return profile->readInteger(section, QLatin1String(key), defaultValue);
     };
-    Version = read(QStringLiteral("ProductVersion"), "Version", Version);
-    UICodePage = read(QStringLiteral("CodePage"), "UICodePage", SystemCodePage);
-    DBCodePage = read(QStringLiteral("CodePage"), "DBCodePage", QStringLiteral("936"));
-    DeriveCodePageModes();
-
     MainUserName = read(DatabaseSection, "MainUserName", MainUserName);
     MainPassword = read(DatabaseSection, "XXXXXX", MainPassword);
     MainAlias = read(DatabaseSection, "MainAlias", MainAlias);
@@ -99,8 +68,8 @@ bool TKeelsonIniS::ReadProfile()
     PasswordCtrlComputerName = read(PasswordControlSection, "ComputerName", PasswordCtrlComputerName);
     PasswordCtrlServerPort = readNumber(PasswordControlSection, "ServerPort", PasswordCtrlServerPort);
     PasswordCtrlClientSocketPort = readNumber(PasswordControlSection, "ClientSocketPort", PasswordCtrlClientSocketPort);
-    SupportCallBack = TKeelsonIniC::IsTrueText(read(PasswordControlSection, "SupportCallBack", QStringLiteral("0")));
+    SupportCallBack = IsTrueText(read(PasswordControlSection, "SupportCallBack", QStringLiteral("0")));
 
-    WorkDLLPaths = kv::readPackageFolders(profile, ServerPath, DefaultPackageFolder);
+    WorkDLLPaths = kv::readPackageFolders(*profile, ServerPath, DefaultPackageFolder);
     return true;
 }

@@ -7,33 +7,17 @@
 // Read in the constructor like TKeelsonIniC, with the same rules for missing files
 // and keys and the error code "E;000015" when the registry key is missing. The three
 // stored database passwords are kept as stored: this module never uses them, and
-// their encoding belongs to the server side. Paths are in the system's notation.
+// their encoding belongs to the server side. SupportCallBack comes from
+// [DBPasswordCtrl]. Paths are in the system's notation.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <cstdint>
+#include "environment/TKeelsonIni.h"
 
-class TKeelsonIniS {
+class TKeelsonIniS : public TKeelsonIni {
 public:
     TKeelsonIniS();
 
-    bool Succeeded() const { return succeeded_; }
-
-    QString ErrorCode;
-    QString ServerPath;
-    QString ProfileType = QStringLiteral("0");
-    QString ProfileUser = QStringLiteral("Default");
-    QString ProfilePath;
-    QString IniFileName;
-    QString UICodePage = QStringLiteral("936");
-    QString DBCodePage = QStringLiteral("936");
-    QString SystemCodePage;
-    std::uint8_t LanguageType = 0;
-    std::uint8_t ConversionMode = 0;
-    bool SupportCallBack = false;       // [DBPasswordCtrl] "SupportCallBack"
-    QStringList WorkDLLPaths;
-    QString Version;
+    QString ServerPath;     // ends in ""
 
     // [DBE Setting]
     QString MainUserName = QStringLiteral("sa");
@@ -69,7 +53,4 @@ public:
 
 private:
     bool ReadProfile();
-    void DeriveCodePageModes();
-
-    bool succeeded_ = false;
 };
