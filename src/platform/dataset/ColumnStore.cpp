@@ -1,0 +1,288 @@
+#include "platform/dataset/ColumnStore.h"
+
+#include "platform/dataset/DataSetError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+QDateTime dateFromJulianDay(std::int32_t day)
+{
+    return QDateTime(QDate::fromJulianDay(day), QTime(0, 0));
+}
+
+template <typename T>
+int compareValues(T left, T right)
+{
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+} // namespace
+
+ColumnStore::Storage ColumnStore::storageOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Boolean:
+        return Storage::Byte;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Date:
+        return Storage::Int32;
+    case FieldType::LargeInt:
+    case FieldType::DateTime:
+        return Storage::Int64;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return Storage::Double;
+    default:
+        return Storage::Text;
+    }
+}
+
+void ColumnStore::setColumns(const std::vector<FieldType>& types)
+{
+    columns_.clear();
+    columns_.resize(types.size());
+    for (std::size_t index = 0; index < types.size(); ++index) {
+        columns_[index].type = types[index];
+        columns_[index].storage = storageOf(types[index]);
+    }
+    rowCount_ = 0;
+}
+
+void ColumnStore::reserve(Row rows)
+{
+    for (Column& column : columns_) {
+        column.nulls.reserve(rows);
+        switch (column.storage) {
+        case Storage::Byte: column.bytes.reserve(rows); break;
+        case Storage::Int32: column.int32s.reserve(rows); break;
+        case Storage::Int64: column.int64s.reserve(rows); break;
+        case Storage::Double: column.doubles.reserve(rows); break;
+        case Storage::Text: column.spans.reserve(rows); break;
+        }
+    }
+}
+
+void ColumnStore::clear()
+{
+    for (Column& column : columns_) {
+        column.bytes = {};
+        column.int32s = {};
+        column.int64s = {};
+        column.doubles = {};
+        column.spans = {};
+        column.arena = {};
+        column.nulls = {};
+    }
+    rowCount_ = 0;
+}
+
+void ColumnStore::growColumn(Column& column, Row rows)
+{
+    column.nulls.resize(rows, true);
+    switch (column.storage) {
+    case Storage::Byte: column.bytes.resize(rows); break;
+    case Storage::Int32: column.int32s.resize(rows); break;
+    case Storage::Int64: column.int64s.resize(rows); break;
+    case Storage::Double: column.doubles.resize(rows); break;
+    case Storage::Text: column.spans.resize(rows); break;
+    }
+}
+
+ColumnStore::Row ColumnStore::appendRow()
+{
+    if (rowCount_ == std::numeric_limits<Row>::max())
+        throw DataSetError(QStringLiteral("Too many records"));
+    const Row row = rowCount_++;
+    for (Column& column : columns_)
+        growColumn(column, rowCount_);
+    return row;
+}
+
+void ColumnStore::appendRows(const std::vector<Variant>& rowMajorValues, int packetColumnCount,
+                             const std::vector<int>& packetColumnOf)
+{
+    if (packetColumnCount <= 0)
+        return;
+    const std::size_t added = rowMajorValues.size() / std::size_t(packetColumnCount);
+    if (std::uint64_t(rowCount_) + added > std::numeric_limits<Row>::max())
+        throw DataSetError(QStringLiteral("Too many records"));
+    const Row first = rowCount_;
+    rowCount_ += Row(added);
+    for (std::size_t columnIndex = 0; columnIndex < columns_.size(); ++columnIndex) {
+        Column& column = columns_[columnIndex];
+        growColumn(column, rowCount_);
+        const int source = columnIndex < packetColumnOf.size() ? packetColumnOf[columnIndex] : -1;
+        if (source < 0)
+            continue;
+        if (column.storage == Storage::Text)
+            reserveArena(column, rowMajorValues, packetColumnCount, source);
+        for (std::size_t rowIndex = 0; rowIndex < added; ++rowIndex) {
+            const Variant& cell = rowMajorValues[rowIndex * std::size_t(packetColumnCount) + std::size_t(source)];
+            if (!cell.isEmptyOrNull())
+                storeValue(column, first + Row(rowIndex), cell);
+        }
+    }
+}
+
+void ColumnStore::reserveArena(Column& column, const std::vector<Variant>& rowMajorValues,
+                               int packetColumnCount, int source)
+{
+    // Sizing the arena once keeps a large load from doubling its characters' memory.
+    std::size_t characters = column.arena.size();
+    for (std::size_t index = std::size_t(source); index < rowMajorValues.size();
+         index += std::size_t(packetColumnCount)) {
+        if (rowMajorValues[index].isString())
+            characters += std::size_t(rowMajorValues[index].toString().size());
+    }
+    if (characters > column.arena.capacity())
+        column.arena.reserve(std::max(characters, column.arena.size() == 0 ? 0 : 2 * column.arena.capacity()));
+}
+
+bool ColumnStore::isNull(int column, Row row) const
+{
+    return columns_[std::size_t(column)].nulls[row];
+}
+
+Variant ColumnStore::value(int columnIndex, Row row) const
+{
+    const Column& column = columns_[std::size_t(columnIndex)];
+    if (column.nulls[row])
+        return Variant::null();
+    switch (column.type) {
+    case FieldType::Boolean:
+        return Variant(column.bytes[row] != 0);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return Variant(int(column.int32s[row]));
+    case FieldType::Date:
+        return Variant(dateFromJulianDay(column.int32s[row]));
+    case FieldType::LargeInt:
+        return Variant(column.int64s[row]);
+    case FieldType::DateTime:
+        return Variant(QDateTime::fromMSecsSinceEpoch(column.int64s[row]));
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return Variant(column.doubles[row]);
+    default:
+        return Variant(textView(columnIndex, row).toString());
+    }
+}
+
+void ColumnStore::setValue(int columnIndex, Row row, const Variant& value)
+{
+    Column& column = columns_[std::size_t(columnIndex)];
+    if (value.isEmptyOrNull()) {
+        column.nulls[row] = true;
+        return;
+    }
+    storeValue(column, row, value);
+}
+
+void ColumnStore::storeValue(Column& column, Row row, const Variant& value)
+{
+    switch (column.type) {
+    case FieldType::Boolean:
+        column.bytes[row] = value.toBool() ? 1 : 0;
+        break;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        column.int32s[row] = value.toInt();
+        break;
+    case FieldType::Date: {
+        const QDate date = value.toDateTime().date();
+        if (!date.isValid())
+            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+        column.int32s[row] = std::int32_t(date.toJulianDay());
+        break;
+    }
+    case FieldType::LargeInt:
+        column.int64s[row] = value.toInt64();
+        break;
+    case FieldType::DateTime: {
+        const QDateTime moment = value.toDateTime();
+        if (!moment.isValid())
+            throw DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+        column.int64s[row] = moment.toMSecsSinceEpoch();
+        break;
+    }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        column.doubles[row] = value.toDouble();
+        break;
+    default:
+        storeText(column, row, value.toString());
+        return;
+    }
+    column.nulls[row] = false;
+}
+
+void ColumnStore::storeText(Column& column, Row row, const QString& text)
+{
+    const std::size_t offset = column.arena.size();
+    if (offset + std::size_t(text.size()) > std::numeric_limits<std::uint32_t>::max())
+        throw DataSetError(QStringLiteral("Text storage of a column exceeds its limit"));
+    const char16_t* characters = reinterpret_cast<const char16_t*>(text.utf16());
+    column.arena.insert(column.arena.end(), characters, characters + text.size());
+    column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(text.size())};
+    column.nulls[row] = false;
+}
+
+void ColumnStore::copyRow(Row from, Row to)
+{
+    for (int columnIndex = 0; columnIndex < columnCount(); ++columnIndex)
+        setValue(columnIndex, to, value(columnIndex, from));
+}
+
+QStringView ColumnStore::textView(int columnIndex, Row row) const
+{
+    const Column& column = columns_[std::size_t(columnIndex)];
+    if (column.storage != Storage::Text || column.nulls[row])
+        return {};
+    const TextSpan span = column.spans[row];
+    return QStringView(column.arena.data() + span.offset, qsizetype(span.length));
+}
+
+int ColumnStore::compare(int columnIndex, Row left, Row right, bool caseInsensitive) const
+{
+    const Column& column = columns_[std::size_t(columnIndex)];
+    const bool leftNull = column.nulls[left];
+    const bool rightNull = column.nulls[right];
+    if (leftNull || rightNull)
+        return leftNull == rightNull ? 0 : (leftNull ? -1 : 1);
+    switch (column.storage) {
+    case Storage::Byte: return compareValues(column.bytes[left], column.bytes[right]);
+    case Storage::Int32: return compareValues(column.int32s[left], column.int32s[right]);
+    case Storage::Int64: return compareValues(column.int64s[left], column.int64s[right]);
+    case Storage::Double: return compareValues(column.doubles[left], column.doubles[right]);
+    case Storage::Text: {
+        const int result = textView(columnIndex, left)
+            .compare(textView(columnIndex, right), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+std::size_t ColumnStore::memoryBytes() const
+{
+    std::size_t total = 0;
+    for (const Column& column : columns_) {
+        total += column.bytes.capacity() + column.int32s.capacity() * sizeof(std::int32_t)
+            + column.int64s.capacity() * sizeof(std::int64_t) + column.doubles.capacity() * sizeof(double)
+            + column.spans.capacity() * sizeof(TextSpan) + column.arena.capacity() * sizeof(char16_t)
+            + column.nulls.capacity() / 8;
+    }
+    return total;
+}
+
+} // namespace kv

@@ -1,0 +1,86 @@
+// ColumnStore: the record storage of a client data set, one typed vector per
+// column, built for results of a million rows.
+//
+// Numbers, booleans, dates and date-times live in plain vectors of their machine
+// type (no heap allocation per cell); texts of a column live in one character
+// arena with an (offset, length) span per cell; a bitmap per column marks nulls.
+// Rows are addressed by their physical row number, which never changes while the
+// store lives, so it can serve as a bookmark. A changed text is appended to the
+// arena (the old characters stay until clear()), which keeps every span valid.
+//
+// The store knows nothing of fields, states, order or change logs: the data set
+// layers those on top. Values come in and go out as kv::Variant; a value that
+// cannot be read as the column's type raises DataSetError.
+#pragma once
+
+#include "platform/automation/Variant.h"
+#include "platform/dataset/FieldType.h"
+
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+class ColumnStore {
+public:
+    using Row = std::uint32_t;
+
+    void setColumns(const std::vector<FieldType>& types);
+    int columnCount() const { return int(columns_.size()); }
+    FieldType columnType(int column) const { return columns_[std::size_t(column)].type; }
+    Row rowCount() const { return rowCount_; }
+
+    void reserve(Row rows);
+    void clear();                  // drops every row, keeps the columns
+    Row appendRow();               // a new row whose cells are all null
+
+    // Appends rowCount rows from row-major packet values. packetColumnOf[c] is the
+    // packet column that feeds store column c, or -1 to leave it null.
+    void appendRows(const std::vector<Variant>& rowMajorValues, int packetColumnCount,
+                    const std::vector<int>& packetColumnOf);
+
+    bool isNull(int column, Row row) const;
+    Variant value(int column, Row row) const;
+    void setValue(int column, Row row, const Variant& value);
+    void copyRow(Row from, Row to);
+
+    // Typed access for sorting and searching (valid for the matching column kinds).
+    QStringView textView(int column, Row row) const;
+    int compare(int column, Row left, Row right, bool caseInsensitive) const;
+
+    // Bytes reserved by the vectors and arenas of the store.
+    std::size_t memoryBytes() const;
+
+    enum class Storage { Byte, Int32, Int64, Double, Text };
+    static Storage storageOf(FieldType type);
+
+    struct TextSpan {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct Column {
+        FieldType type = FieldType::String;
+        Storage storage = Storage::Text;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::int32_t> int32s;
+        std::vector<std::int64_t> int64s;
+        std::vector<double> doubles;
+        std::vector<TextSpan> spans;
+        std::vector<char16_t> arena;
+        std::vector<bool> nulls;
+    };
+    const Column& column(int column) const { return columns_[std::size_t(column)]; }
+
+private:
+    void growColumn(Column& column, Row rows);
+    void storeValue(Column& column, Row row, const Variant& value);
+    void storeText(Column& column, Row row, const QString& text);
+    static void reserveArena(Column& column, const std::vector<Variant>& rowMajorValues,
+                             int packetColumnCount, int source);
+
+    std::vector<Column> columns_;
+    Row rowCount_ = 0;
+};
+
+} // namespace kv

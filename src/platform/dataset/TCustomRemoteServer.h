@@ -1,0 +1,19 @@
+// TCustomRemoteServer: what a client data set needs of its connection: the
+// application-server object whose providers it fetches from and applies to.
+// The socket connection implements it; tests implement it over a local double.
+//
+// appServer() connects on demand and raises (AutomationError or DataSetError)
+// when no server object can be reached; it never returns a null pointer.
+#pragma once
+
+#include "platform/automation/Dispatch.h"
+
+#include <QObject>
+
+class TCustomRemoteServer : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual kv::DispatchPtr appServer() = 0;
+};
