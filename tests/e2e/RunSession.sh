@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Plays one scripted session through the reference shell and compares what it
+# prints with the session's expected lines.
+#
+#   RunSession.sh SHELL LIBRARY SESSION
+#
+# In the session file, "# args: ..." gives the shell's extra arguments (shell
+# quoting), and every line "#> TEXT" is one expected output line, in order. Both
+# are comments to the shell. Trailing blanks are not compared.
+set -euo pipefail
+shell=$1 library=$2 session=$3
+
+args_line=$(sed -n 's/^# args: *//p' "$session")
+eval "set -- $args_line"
+expected=$(sed -n 's/^#> \{0,1\}//p' "$session" | sed 's/[[:space:]]*$//')
+
+stderr_file=$(mktemp)
+trap 'rm -f "$stderr_file"' EXIT
+status=0
+actual=$(timeout 60 "$shell" --offscreen --library "$library" "$@" --script "$session" 2>"$stderr_file") || status=$?
+actual=$(printf '%s\n' "$actual" | sed 's/[[:space:]]*$//')
+
+if [ "$status" -ne 0 ] || [ "$expected" != "$actual" ]; then
+  echo "session $(basename "$session") failed (exit $status)"
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") | sed 's/^/  /' || true
+  echo "--- stderr"
+  cat "$stderr_file"
+  exit 1
+fi
