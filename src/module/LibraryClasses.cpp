@@ -1,0 +1,4 @@
+#include "module/LibraryClasses.h"
+
+DLLControllerClassRef DLLControllerClass = nullptr;
+frmRadicalClassRef frmRadicalClass = nullptr;

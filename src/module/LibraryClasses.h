@@ -1,0 +1,41 @@
+// The module's two library-wide class variables: which controller class the export
+// GetController instantiates, and which form class a controller creates.
+//
+// Both start empty and are filled while the library loads (the controller's own
+// file fills DLLControllerClass, the library's main file fills frmRadicalClass);
+// nothing else happens at load time. A class is held as a creator function, the
+// closest thing to a class reference: the form creator constructs the form with
+// the given owner and runs its FormCreate.
+#pragma once
+
+#include <QWidget>
+
+class TDLLBaseController;
+class TfrmRadical;
+
+using DLLControllerClassRef = TDLLBaseController* (*)();
+using frmRadicalClassRef = TfrmRadical* (*)(QWidget* owner);
+
+extern DLLControllerClassRef DLLControllerClass;
+extern frmRadicalClassRef frmRadicalClass;
+
+// The creator of a controller class with a plain constructor.
+template <class Controller>
+TDLLBaseController* CreateControllerOf()
+{
+    return new Controller();
+}
+
+// The creator of a form class: construct with the owner, then FormCreate.
+template <class Form>
+TfrmRadical* CreateFormOf(QWidget* owner)
+{
+    auto* form = new Form(owner);
+    try {
+        form->FormCreate();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}

@@ -1,0 +1,26 @@
+// The library's entry: its one export and the load-time choice of the form class.
+#include "module/LibraryClasses.h"
+#include "module/ModuleProperties.h"
+#include "module/TDLLBaseController.h"
+#include "platform/automation/AutomationError.h"
+
+#include "framework/forms/TfrmRadical.h"
+
+namespace {
+
+// Filled after the controller's own registration: the module's screen.
+const bool formClassRegistered = [] {
+    frmRadicalClass = &CreateFormOf<TfrmRadical>;
+    return true;
+}();
+
+} // namespace
+
+TDLLBaseController* GetController()
+{
+    if (!DLLControllerClass)
+        throw kv::AutomationError(
+            QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
+    kv::ModuleProperties::registerClass();
+    return DLLControllerClass();
+}
