@@ -65,6 +65,7 @@ public:
     int ServiceMask = 15;   // bit 1 is carried but fetches nothing
 
     kv::Variant Manager;
+    void SetManager(const kv::Variant& manager) { Manager = manager; }
     kv::Variant LookUpWindow;
     kv::Variant Validator;
     kv::Variant Counter;
