@@ -180,8 +180,10 @@ void TClientDataSet::closeProviderCursor()
     // A cursor that cannot be dropped (the connection is gone) must not keep the
     // data set from closing; the server drops it with the connection.
     try {
-        std::vector<Variant> arguments{Variant(providerName_), Variant(cursor)};
-        remoteServer_->appServer()->invoke(QString::fromLatin1(kv::provider::CloseMethod), arguments);
+        if (kv::DispatchPtr server = remoteServer_->connectedAppServer()) {
+            std::vector<Variant> arguments{Variant(providerName_), Variant(cursor)};
+            server->invoke(QString::fromLatin1(kv::provider::CloseMethod), arguments);
+        }
     } catch (const std::exception&) {
     }
 }

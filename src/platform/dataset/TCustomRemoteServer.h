@@ -4,6 +4,8 @@
 //
 // appServer() connects on demand and raises (AutomationError or DataSetError)
 // when no server object can be reached; it never returns a null pointer.
+// connectedAppServer() never connects: it answers the object only while
+// connected (closing a data set after its connection dropped must not reconnect).
 #pragma once
 
 #include "platform/automation/Dispatch.h"
@@ -16,4 +18,5 @@ class TCustomRemoteServer : public QObject {
 public:
     using QObject::QObject;
     virtual kv::DispatchPtr appServer() = 0;
+    virtual kv::DispatchPtr connectedAppServer() { return appServer(); }
 };
