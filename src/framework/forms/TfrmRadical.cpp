@@ -57,7 +57,6 @@ void TfrmRadical::FormCreate()
 {
     TKVForm::FormCreate();
     brokers_ = new TBrokers(this);
-    brokers_->AfterMessage = [this] { AfterMessage(); };
     autoTranslate_ = false;
     rightsSet_ = initialRights();
     commandMask_ = 511;
@@ -73,7 +72,7 @@ void TfrmRadical::StartStandAlone()
 {
     try {
         kv::Variant manager(kv::CreateOleObject(QStringLiteral("TesselWorkCenter.Manager")));
-        brokers_->SetManager(manager);
+        brokers_->Manager = manager;
         manager.call(QStringLiteral("Connect"));
         const kv::Variant parameters =
             kv::Variant::arrayOf({"KV", "CVHtux54", "CVHtux54", 0, kv::Variant::createArray(0, -1)});
@@ -159,6 +158,14 @@ void TfrmRadical::ReadClientProfile()
 {
 }
 
+QString TfrmRadical::formCaption() const { return windowTitle(); }
+
+qint64 TfrmRadical::formWindowHandle() const { return qint64(winId()); }
+
+int TfrmRadical::commandMask() const { return commandMask_; }
+
+void TfrmRadical::afterMessage() { AfterMessage(); }
+
 void TfrmRadical::LoadUserRights()
 {
     bool isNumber = false;
@@ -171,11 +178,11 @@ void TfrmRadical::LoadUserRights()
     dataModule_->SetBrokers(brokers_);
     if (!dataModule_->IsConnected())
         return;
-    brokers_->UserGroup = brokers_->GetServerData(QStringLiteral("USER_GROUP"));
-    extraRights_ = brokers_->GetServerData(QStringLiteral("EX_POWER"));
-    groupList_ = brokers_->GetServerData(QStringLiteral("GROUP_LIST"));
+    brokers_->UserGroup = brokers_->ServerData.value(QStringLiteral("USER_GROUP"));
+    extraRights_ = brokers_->ServerData.value(QStringLiteral("EX_POWER"));
+    groupList_ = brokers_->ServerData.value(QStringLiteral("GROUP_LIST"));
     bool parsed = false;
-    rightsSet_ = ParseRights(brokers_->GetServerData(QStringLiteral("POWER_DATA")), &parsed);
+    rightsSet_ = ParseRights(brokers_->ServerData.value(QStringLiteral("POWER_DATA")), &parsed);
     if (!parsed)
         brokers_->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000004"));
     dataModule_->SetDateFormatKind(sys001_);
@@ -344,17 +351,17 @@ bool TfrmRadical::event(QEvent* event)
     if (event->type() == kv::LookupRequestEvent::eventType()) {
         auto* request = static_cast<kv::LookupRequestEvent*>(event);
         switch (request->message()) {
-        case kv::LookupRequestEvent::F2Request:
+        case kv::LookupMessage::F2Key:
             lookupCallMode_ = 0;
             OnF2Key(Qt::Key_F2, request->control());
             break;
-        case kv::LookupRequestEvent::F3Request:
+        case kv::LookupMessage::F3Key:
             OnF3Key(Qt::Key_F3, request->control());
             break;
-        case kv::LookupRequestEvent::F4Request:
+        case kv::LookupMessage::F4Key:
             OnF4Key(Qt::Key_F4, request->control());
             break;
-        case kv::LookupRequestEvent::F11Request:
+        case kv::LookupMessage::F11Key:
             OnF11Key(Qt::Key_F11, request->control());
             break;
         }

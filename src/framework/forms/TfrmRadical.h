@@ -12,6 +12,7 @@
 // descendant that knows its class; the root only uses it through TdmRadical.
 #pragma once
 
+#include "framework/data/BrokersHost.h"
 #include "framework/forms/TKVForm.h"
 #include "platform/automation/Variant.h"
 
@@ -21,7 +22,7 @@ class TBrokers;
 class TdmRadical;
 class TInteraParam;
 
-class TfrmRadical : public TKVForm {
+class TfrmRadical : public TKVForm, public kv::BrokersHost {
     Q_OBJECT
     Q_PROPERTY(int CommandMask READ CommandMask WRITE SetCommandMask)
     Q_PROPERTY(int OpenMode READ OpenMode WRITE SetOpenMode)
@@ -101,6 +102,12 @@ public:
     QString GroupList() const { return groupList_; }
     QString ExtraRights() const { return extraRights_; }
     int SqlType() const { return sqlType_; }
+
+    // The broker's view of this form.
+    QString formCaption() const override;
+    qint64 formWindowHandle() const override;
+    int commandMask() const override;
+    void afterMessage() override;
 
 protected:
     void FormShow() override;
