@@ -208,6 +208,8 @@ ProviderPlan MainServer::planMain(const Variant& param)
     fields.insert(fields.begin() + mainColumns().indexOf(QStringLiteral("NA003")),
                   FieldDef{QStringLiteral("NA003"), QString::fromUtf8(termName->label), termName->kind, termName->size});
     plan.fields = fields;
+    // Opened before counting, so a refused filter is reported for what it is.
+    plan.preparedCursor = database().openCursor(plan.sql, {}, providers().limits);
     lastMainParam_ = param;
     const QueryResult count = database().query(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(plan.sql), {},
                                                providers().limits);
@@ -320,6 +322,11 @@ void MainServer::applyMain(const ProviderChange& change)
     if (change.kind == QStringLiteral("I")) {
         if (columns.isEmpty())
             throw AutomationError(QStringLiteral("新增的记录没有字段"));
+        if (!columns.contains(QStringLiteral("MA040"))) {
+            // Records added through this screen are subcontract suppliers.
+            columns << QStringLiteral("MA040");
+            values.emplace_back("Y");
+        }
         statement = QStringLiteral("INSERT INTO PURMA (%1) VALUES (%2)")
                         .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')))
                         .toUtf8();

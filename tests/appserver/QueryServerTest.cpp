@@ -1,0 +1,250 @@
+// The query server as the inquiry screen uses it: a 14-element request per query
+// id for the demo supplier, then the SQL text, labels, order and the rows of
+// "pvdQuery".
+#include "DemoFixture.h"
+
+#include "appserver/demo/DemoData.h"
+#include "appserver/objects/QueryServer.h"
+#include "platform/automation/ProviderProtocol.h"
+
+#include <gtest/gtest.h>
+
+using kv::Variant;
+using kv::server::DemoIdentity;
+using kv::server::QueryServer;
+
+namespace {
+
+const QString supplier = QLatin1String(DemoIdentity::supplier);
+
+Variant request(const QString& queryId, const QString& condition, const Variant& pageArgument = Variant::null())
+{
+    const QStringList parts = queryId.split(QLatin1Char('-'));
+    Variant array = Variant::createArray(0, 13);
+    array[0] = parts.value(0);
+    array[1] = parts.value(1);
+    array[2] = "";
+    array[3] = 1;
+    array[4] = "";
+    array[5] = DemoIdentity::databaseName;
+    array[6] = DemoIdentity::company;
+    array[11] = condition;
+    array[12] = pageArgument;
+    array[13] = "CHS";
+    return array;
+}
+
+Variant pair(const QString& first, const QString& second) { return Variant::arrayOf({first, second}); }
+
+struct Result {
+    bool accepted = false;
+    QString labels;
+    QString reason;
+    Variant packet;
+    int rows() const { return packet[2].isArray() ? packet[2].highBound(1) + 1 : 0; }
+    int fieldIndex(const QString& name) const
+    {
+        for (int row = 0; row <= packet[1].highBound(1); ++row)
+            if (packet[1].at(row, 0).toString() == name)
+                return row;
+        return -1;
+    }
+};
+
+Result run(QueryServer& server, const Variant& requestArray)
+{
+    std::vector<Variant> arguments{requestArray, Variant()};
+    Result result;
+    result.accepted = server.invoke(QStringLiteral("GetQueryData"), arguments).toBool();
+    if (!result.accepted)
+        return result;
+    std::vector<Variant> none;
+    result.labels = server.invoke(QStringLiteral("DisplayLabels"), none).toString();
+    result.reason = server.invoke(QStringLiteral("ProgVerS"), none).toString().section(QLatin1Char(';'), 1);
+    std::vector<Variant> fetch{Variant("pvdQuery"), Variant(-1), Variant(0), Variant()};
+    result.packet = server.invoke(QLatin1String(kv::provider::FetchMethod), fetch);
+    return result;
+}
+
+struct QueryCase {
+    const char* name;
+    const char* queryId;
+    QString condition;       // the request's condition for the demo supplier
+    Variant pageArgument;
+    QString narrower;        // a narrower condition
+    Variant narrowerArgument;
+    QStringList fields;      // fields the screen reads from this result
+    QString supplierField;   // result field to check, empty when the result has none
+};
+
+std::vector<QueryCase> queryCases()
+{
+    const QString payablesSupplier = QStringLiteral(" and ACPTA.TA004='%1'").arg(supplier);
+    const QString paymentsSupplier = QStringLiteral(" and ACPTI.TI004='%1'").arg(supplier);
+    const QString receiptSupplier = QStringLiteral("MOCTH.TH005='%1'").arg(supplier);
+    const QString returnSupplier = QStringLiteral("MOCTK.TK004='%1'").arg(supplier);
+    return {
+        {"PayablesOneCurrency", "ACPTA-50", QString(), pair(payablesSupplier, paymentsSupplier), QString(),
+         pair(payablesSupplier + QStringLiteral(" and  (ACPTA.TA003 Between '20240101' and '20241231') "), paymentsSupplier),
+         {"TA003C1", "TA003C", "TA003C2", "TA009", "TA079"}, QString()},
+        {"PayablesAllCurrencies", "ACPTA-53", QString(), pair(payablesSupplier, paymentsSupplier), QString(),
+         pair(payablesSupplier + QStringLiteral(" and ACPTA.TA079='2'"), paymentsSupplier),
+         {"TA003C1", "TA003C", "TA003C2", "TA009", "TA079"}, QString()},
+        {"NotesPayable", "NOTTA-51", QStringLiteral("NOTTA.TA009='%1'").arg(supplier), Variant::null(),
+         QStringLiteral(" (NOTTA.TA005 Between '20240101' and '20251231')  AND NOTTA.TA009='%1'").arg(supplier),
+         Variant::null(), {"TA003", "TA019", "TA008"}, QString()},
+        {"ReceiptsAndReturns", "MOCTH-50", QString(), pair(receiptSupplier, returnSupplier), QString(),
+         pair(receiptSupplier + QStringLiteral(" and  (MOCTI.TI018>= '20250101')"), returnSupplier),
+         {"TI019", "TI024", "TI025", "TI017", "TI015"}, QString()},
+        {"ReceiptStatistics", "MOCTH-51", QString(), pair(receiptSupplier, returnSupplier), QString(),
+         pair(receiptSupplier + QStringLiteral(" and MOCTI.TI037='Y'"), returnSupplier + QStringLiteral(" and MOCTL.TL024='Y'")),
+         {"TI019", "TI044", "TL007", "TL029", "TI016", "TI017", "TI015"}, QString()},
+        {"WorkOrdersByStart", "MOCTA-51", QStringLiteral("MOCTA.TA032='%1'").arg(supplier), Variant::null(),
+         QStringLiteral("MOCTA.TA032='%1' AND ( TA011='Y'  or TA011='3' )").arg(supplier), Variant::null(),
+         {"TA015", "TA017", "TA015C", "TA045", "TA046", "TA045C", "TA022", "TA011", "TA055", "TA060", "TA061"}, QString()},
+        {"WorkOrdersByFinish", "MOCTA-52", QStringLiteral("MOCTA.TA032='%1'").arg(supplier), Variant::null(),
+         QStringLiteral(" (MOCTA.TA010<= '20241231' OR MOCTA.TA010 IS NULL ) AND MOCTA.TA032='%1'").arg(supplier),
+         Variant::null(), {"TA015", "TA022", "TA060", "TA061"}, QString()},
+        {"Pricing", "MOCMA-50", QStringLiteral("MOCMA.MA003='%1'").arg(supplier), Variant::null(),
+         QStringLiteral("MOCMA.MA003='%1' AND  (MOCMA.MA012 <='20250601') and ((MOCMA.MA013>'20250601') or (MOCMA.MA013=''))")
+             .arg(supplier), Variant::null(), {"MA005", "MA006", "MA011", "MA002"}, QString()},
+        {"MonthlyStatistics", "PURLB-50", QStringLiteral("PURLB.LB001='%1'").arg(supplier), Variant::null(),
+         QStringLiteral(" (PURLB.LB003 Between '202401' and '202412')  AND PURLB.LB001='%1'").arg(supplier), Variant::null(),
+         {"LB004", "LB005", "LB008", "LB015", "LB003"}, QString()},
+    };
+}
+
+class QueryIds : public ::testing::TestWithParam<QueryCase> {
+protected:
+    QueryServer server{kvtest::DemoFixture::open()};
+};
+
+TEST_P(QueryIds, ReturnTypedLabelledRowsAndNarrowWithTheCondition)
+{
+    const QueryCase& query = GetParam();
+    const Result all = run(server, request(QLatin1String(query.queryId), query.condition, query.pageArgument));
+    ASSERT_TRUE(all.accepted);
+    EXPECT_EQ(all.reason, QString());
+    ASSERT_GT(all.rows(), 0);
+    const int fieldCount = all.packet[1].highBound(1) + 1;
+    EXPECT_EQ(all.labels.split(QLatin1Char(';')).size(), fieldCount);
+    EXPECT_EQ(all.packet[2].highBound(2) + 1, fieldCount);
+    for (const QString& label : all.labels.split(QLatin1Char(';'))) {
+        const QStringList parts = label.split(QLatin1Char('$'));
+        ASSERT_EQ(parts.size(), 3) << label.toStdString();
+        EXPECT_FALSE(parts[0].isEmpty());
+        EXPECT_TRUE(QStringList({"D", "Y", "YM", "S", "L", "C"}).contains(parts[1])) << label.toStdString();
+    }
+    for (const QString& field : query.fields) {
+        const int index = all.fieldIndex(field);
+        ASSERT_GE(index, 0) << field.toStdString();
+        const QString type = all.packet[1].at(index, 1).toString();
+        const Variant& firstValue = all.packet[2].at(0, index);
+        if (type == QLatin1String(kv::provider::TypeFloat))
+            EXPECT_TRUE(firstValue.isNumeric() || firstValue.isNull()) << field.toStdString();
+        else
+            EXPECT_EQ(type, QLatin1String(kv::provider::TypeString)) << field.toStdString();
+    }
+    const Result narrow = run(server, request(QLatin1String(query.queryId), query.narrower, query.narrowerArgument));
+    ASSERT_TRUE(narrow.accepted);
+    EXPECT_EQ(narrow.reason, QString());
+    EXPECT_LT(narrow.rows(), all.rows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, QueryIds, ::testing::ValuesIn(queryCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class QueryServerRequests : public ::testing::Test {
+protected:
+    QueryServer server{kvtest::DemoFixture::open()};
+};
+
+TEST_F(QueryServerRequests, RefuseUnknownIdsAndMalformedRequests)
+{
+    const struct {
+        const char* name;
+        Variant request;
+    } cases[] = {
+        {"UnknownTable", request(QStringLiteral("PURTA-50"), QString())},
+        {"UnknownOption", request(QStringLiteral("ACPTA-99"), QString())},
+        {"EmptyOption", request(QStringLiteral("ACPTA-"), QString())},
+        {"NotAnArray", Variant("ACPTA-50")},
+        {"TooShort", Variant::arrayOf({"ACPTA", "50"})},
+    };
+    for (const auto& entry : cases) {
+        std::vector<Variant> arguments{entry.request, Variant()};
+        EXPECT_FALSE(server.invoke(QStringLiteral("GetQueryData"), arguments).toBool()) << entry.name;
+    }
+}
+
+TEST_F(QueryServerRequests, DescribeTheLastResult)
+{
+    ASSERT_TRUE(run(server, request(QStringLiteral("mocta-52"), QStringLiteral("MOCTA.TA032='S001'"))).accepted);
+    std::vector<Variant> none;
+    EXPECT_TRUE(server.invoke(QStringLiteral("SQLCommand"), none).toString().contains(QStringLiteral("AND (MOCTA.TA032='S001'")));
+    EXPECT_EQ(server.invoke(QStringLiteral("OrderBy"), none).toString(), QStringLiteral("TA010,TA001,TA002,"));
+    EXPECT_EQ(server.invoke(QStringLiteral("ProgVerS"), none).toString(), QStringLiteral("KvQueryS 1.0.0;"));
+    const QStringList labels = server.invoke(QStringLiteral("DisplayLabels"), none).toString().split(QLatin1Char(';'));
+    EXPECT_EQ(labels.at(6), QStringLiteral("预计开工$D$1"));
+}
+
+TEST_F(QueryServerRequests, PacketsContinueWithTheirCursor)
+{
+    ASSERT_TRUE(run(server, request(QStringLiteral("PURLB-50"), QStringLiteral("PURLB.LB001='S001'"))).accepted);
+    std::vector<Variant> arguments{request(QStringLiteral("PURLB-50"), QStringLiteral("PURLB.LB001='S001'")), Variant()};
+    server.invoke(QStringLiteral("GetQueryData"), arguments);
+    std::int64_t cursor = 0;
+    int rows = 0;
+    int packets = 0;
+    do {
+        std::vector<Variant> fetch{Variant("pvdQuery"), Variant(5), Variant(cursor), Variant()};
+        const Variant packet = server.invoke(QLatin1String(kv::provider::FetchMethod), fetch);
+        cursor = packet[0].toInt64();
+        rows += packet[2].isArray() ? packet[2].highBound(1) + 1 : 0;
+        ++packets;
+        if (cursor == 0)
+            EXPECT_EQ(packet[3].toInt64(), rows);
+        else
+            EXPECT_EQ(packet[3].toInt64(), -1);
+    } while (cursor != 0 && packets < 100);
+    EXPECT_EQ(rows, 36);
+    EXPECT_EQ(packets, 8);
+}
+
+struct InjectionCase {
+    const char* name;
+    const char* queryId;
+    QString condition;
+    Variant pageArgument;
+    const char* reason;
+};
+
+class QueryInjection : public ::testing::TestWithParam<InjectionCase> {};
+
+TEST_P(QueryInjection, IsRefusedWithAReasonAndChangesNothing)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const std::int64_t before = kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA"));
+    {
+        QueryServer server(kvtest::DemoFixture::open(file));
+        const Result result = run(server, request(QLatin1String(GetParam().queryId), GetParam().condition, GetParam().pageArgument));
+        EXPECT_TRUE(result.accepted);
+        EXPECT_EQ(result.rows(), 0);
+        EXPECT_EQ(result.reason, QString::fromUtf8(GetParam().reason));
+    }
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), before);
+    EXPECT_GT(before, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueryInjection, ::testing::Values(
+    InjectionCase{"SecondStatementInCondition", "NOTTA-51", QStringLiteral("NOTTA.TA009='S001'); DELETE FROM PURMA; --"),
+                  Variant::null(), "拒绝执行: 只能执行一条语句"},
+    InjectionCase{"QuoteBreakoutInCondition", "MOCTA-52", QStringLiteral("MOCTA.TA032='x'; DROP TABLE PURMA; SELECT '"),
+                  Variant::null(), "SQL 错误: near \";\": syntax error"},
+    InjectionCase{"WriteInPageArgument", "MOCTH-50", QString(),
+                  pair(QStringLiteral("1=1)) ; UPDATE PURMA SET MA002='x' --"), QString()), "拒绝执行: 只能执行一条语句"},
+    InjectionCase{"AttachInCondition", "PURLB-50", QStringLiteral("1=1) ATTACH DATABASE 'x' AS y --"), Variant::null(),
+                  "SQL 错误: near \"ATTACH\": syntax error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,158 @@
+// The guards every client statement runs under: dialect translation, one
+// statement only, reading only, time limit and row cap. Refusals must name the
+// reason and leave the database exactly as it was.
+#include "DemoFixture.h"
+
+#include "appserver/database/Database.h"
+#include "appserver/database/SqlText.h"
+
+#include <gtest/gtest.h>
+
+using kv::Variant;
+using kv::server::Database;
+using kv::server::DatabaseError;
+using kv::server::QueryLimits;
+using kv::server::SqlText;
+
+namespace {
+
+struct TranslationCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+class SqlTranslation : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(SqlTranslation, GivesTheEngineItsDialect)
+{
+    EXPECT_EQ(SqlText::translate(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlTranslation, ::testing::Values(
+    TranslationCase{"TablePrefix", "select MF001 from $$CMSMF CMSMF", "select MF001 from CMSMF CMSMF"},
+    TranslationCase{"PrefixInsideQuotesKept", "select '$$X' from $$A", "select '$$X' from A"},
+    TranslationCase{"TopBecomesLimit", "select top 1 MF001,MF003 from $$CMSMF CMSMF where MF001='RMB'",
+                    "SELECT MF001,MF003 from CMSMF CMSMF where MF001='RMB' LIMIT 1"},
+    TranslationCase{"TopAnyCaseTrailingSemicolon", "SELECT TOP 25 * FROM INVMB;", "SELECT * FROM INVMB LIMIT 25"},
+    TranslationCase{"NoTopUnchanged", "select topic from T", "select topic from T"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ClauseCase {
+    const char* name;
+    const char* fragment;
+    const char* expected;
+};
+
+class ClientClause : public ::testing::TestWithParam<ClauseCase> {};
+
+TEST_P(ClientClause, JoinsAFragmentSafely)
+{
+    EXPECT_EQ(SqlText::andClause(QString::fromUtf8(GetParam().fragment)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientClause, ::testing::Values(
+    ClauseCase{"Empty", "   ", ""},
+    ClauseCase{"LeadingWhere", "Where  (A.X='1') ", " AND ((A.X='1')\n)"},
+    ClauseCase{"LeadingAnd", " and A.X='1' and A.Y='2'", " AND (A.X='1' and A.Y='2'\n)"},
+    ClauseCase{"CommentCannotSwallowTheRest", "A.X='1' --", " AND (A.X='1' --\n)"},
+    ClauseCase{"WordStartingWithAndKept", "android='1'", " AND (android='1'\n)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    const char* sql;
+    const char* message;
+};
+
+class RefusedStatement : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedStatement, IsRefusedWithItsReasonAndChangesNothing)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const std::int64_t suppliers = kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA"));
+    const std::int64_t conditions = kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS"));
+    {
+        Database database(file);
+        try {
+            database.query(QString::fromUtf8(GetParam().sql));
+            ADD_FAILURE() << "statement was accepted";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
+        }
+        // The connection stays usable after a refusal.
+        EXPECT_EQ(database.query(QStringLiteral("SELECT COUNT(*) FROM PURMA")).rows.at(0).at(0).toInt64(), suppliers);
+    }
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), suppliers);
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS")), conditions);
+}
+
+const char* writeRefused = "拒绝执行: 客户端语句只能读取资料";
+const char* severalRefused = "拒绝执行: 只能执行一条语句";
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedStatement, ::testing::Values(
+    RefusalCase{"Delete", "DELETE FROM PURMA", writeRefused},
+    RefusalCase{"Update", "update PURMA set MA002='x'", writeRefused},
+    RefusalCase{"Insert", "INSERT INTO DOCUS (NCONDITION) VALUES ('x')", writeRefused},
+    RefusalCase{"Drop", "DROP TABLE PURMA", writeRefused},
+    RefusalCase{"CreateTemp", "CREATE TEMP TABLE T AS SELECT 1", writeRefused},
+    RefusalCase{"Pragma", "PRAGMA writable_schema=1", writeRefused},
+    RefusalCase{"Attach", "ATTACH DATABASE '/tmp/other.sqlite' AS other", writeRefused},
+    RefusalCase{"Transaction", "BEGIN", writeRefused},
+    RefusalCase{"ReadThenDelete", "SELECT 1; DELETE FROM PURMA", severalRefused},
+    RefusalCase{"ReadThenRead", "SELECT 1; SELECT 2", severalRefused},
+    RefusalCase{"WriteInsideCte", "WITH x AS (SELECT 1) DELETE FROM PURMA", writeRefused},
+    RefusalCase{"Empty", "  ;  ", "拒绝执行: 语句是空的"},
+    RefusalCase{"Syntax", "SELEC 1", "SQL 错误: near \"SELEC\": syntax error"},
+    RefusalCase{"UnknownTable", "SELECT * FROM NOSUCH", "SQL 错误: no such table: NOSUCH"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClientStatement, ReadsWithBoundParametersAndTrailingComment)
+{
+    auto database = kvtest::DemoFixture::open();
+    const auto result = database->query(QStringLiteral("select top 1 MF001, MF004 from $$CMSMF CMSMF where MF001=? -- note"),
+                                        {Variant("JPY")});
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.columns, QStringList({QStringLiteral("MF001"), QStringLiteral("MF004")}));
+    EXPECT_EQ(result.rows[0][0].toString(), QStringLiteral("JPY"));
+    EXPECT_EQ(result.rows[0][1].toInt(), 0);
+}
+
+TEST(ClientStatement, StopsAtTheTimeLimit)
+{
+    auto database = kvtest::DemoFixture::open();
+    QueryLimits limits;
+    limits.timeLimitMilliseconds = 200;
+    try {
+        database->query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) "
+                                       "SELECT COUNT(*) FROM n"), {}, limits);
+        ADD_FAILURE() << "an endless statement finished";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("查询超时: 超过 0.2 秒"));
+    }
+}
+
+TEST(ClientStatement, StopsAtTheRowCap)
+{
+    auto database = kvtest::DemoFixture::open();
+    QueryLimits limits;
+    limits.rowCap = 5;
+    const auto result = database->query(QStringLiteral("SELECT MB001 FROM INVMB"), {}, limits);
+    EXPECT_EQ(result.rows.size(), 5u);
+    EXPECT_TRUE(result.truncated);
+}
+
+TEST(ServerStatement, WritesWithBoundParametersOnly)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    Database database(file);
+    const QString hostile = QStringLiteral("x'); DROP TABLE PURMA; --");
+    EXPECT_EQ(database.execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME) VALUES (?, ?, ?)",
+                               {hostile, Variant("DS"), Variant("VENQ31")}), 1);
+    const auto stored = database.query(QStringLiteral("SELECT NCONDITION FROM DOCUS WHERE CREATOR='DS'"));
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_EQ(stored.rows[0][0].toString(), hostile);
+    EXPECT_GT(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), 0);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The wire forms of a Variant: every kind survives both forms with its type and
+// array bounds, and damaged input is refused with a message, never read past.
+#include "DemoFixture.h"
+
+#include "platform/automation/VariantCodec.h"
+
+#include <gtest/gtest.h>
+
+using kv::Variant;
+using kv::VarType;
+using kv::VariantCodec;
+
+namespace {
+
+Variant sampleTable()
+{
+    Variant table = Variant::createArray2D(1, 3, 0, 2);
+    for (int row = 1; row <= 3; ++row) {
+        table.at(row, 0) = QStringLiteral("S001");           // repeats: sent as back references
+        table.at(row, 1) = QStringLiteral("品名%1").arg(row);
+        table.at(row, 2) = row * 1.5;
+    }
+    return table;
+}
+
+struct RoundTripCase {
+    const char* name;
+    Variant value;
+};
+
+class WireForms : public ::testing::TestWithParam<RoundTripCase> {};
+
+void expectSame(const Variant& decoded, const Variant& original)
+{
+    EXPECT_EQ(decoded.typeCode(), original.typeCode());
+    EXPECT_EQ(decoded.dimensionCount(), original.dimensionCount());
+    for (int dimension = 1; dimension <= original.dimensionCount(); ++dimension) {
+        EXPECT_EQ(decoded.lowBound(dimension), original.lowBound(dimension));
+        EXPECT_EQ(decoded.highBound(dimension), original.highBound(dimension));
+    }
+    if (original.isArray()) {
+        ASSERT_EQ(decoded.arrayElements().size(), original.arrayElements().size());
+        for (std::size_t index = 0; index < original.arrayElements().size(); ++index)
+            expectSame(decoded.arrayElements()[index], original.arrayElements()[index]);
+        return;
+    }
+    EXPECT_TRUE(decoded == original) << decoded.typeName().toStdString();
+}
+
+TEST_P(WireForms, KeepTypeValueAndBounds)
+{
+    const Variant& original = GetParam().value;
+    expectSame(VariantCodec::decode(VariantCodec::encode(original)), original);
+    expectSame(VariantCodec::fromJson(VariantCodec::toJson(original)), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WireForms, ::testing::Values(
+    RoundTripCase{"Empty", Variant()},
+    RoundTripCase{"Null", Variant::null()},
+    RoundTripCase{"True", Variant(true)},
+    RoundTripCase{"Int32", Variant(-2147483647 - 1)},
+    RoundTripCase{"Int64", Variant(std::int64_t(1) << 53 | 1)},
+    RoundTripCase{"WholeDouble", Variant(2.0)},
+    RoundTripCase{"Double", Variant(1234.5678)},
+    RoundTripCase{"Chinese", Variant(QStringLiteral("委外供应商 \"引号\" \\ 𠀀"))},
+    RoundTripCase{"EmptyString", Variant(QString())},
+    RoundTripCase{"Date", Variant(QDateTime(QDate(2025, 3, 1), QTime(8, 30, 5, 250)))},
+    RoundTripCase{"ArrayFromZero", Variant::arrayOf({1, "a", Variant::null(), Variant()})},
+    RoundTripCase{"ArrayWithBounds", Variant::createArray(5, 7)},
+    RoundTripCase{"EmptyArray", Variant::createArray(0, -1)},
+    RoundTripCase{"Table", sampleTable()},
+    RoundTripCase{"Nested", Variant::arrayOf({Variant::arrayOf({"x", 1}), sampleTable()})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WireForms, RepeatedColumnTextsCostOneByte)
+{
+    Variant table = Variant::createArray2D(0, 999, 0, 0);
+    for (int row = 0; row < 1000; ++row)
+        table.at(row, 0) = QStringLiteral("RMB");
+    EXPECT_LT(VariantCodec::encode(table).size(), 1100);
+}
+
+TEST(WireForms, RefuseDispatchObjects)
+{
+    const Variant object(kv::DispatchPtr{});
+    if (!object.isDispatch())
+        GTEST_SKIP() << "a null dispatch reads as another kind";
+    EXPECT_THROW(VariantCodec::encode(object), kv::AutomationError);
+}
+
+struct DamageCase {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+};
+
+QByteArray binary(std::initializer_list<unsigned char> body)
+{
+    QByteArray bytes("KVB1");
+    for (unsigned char byte : body)
+        bytes.append(char(byte));
+    return bytes;
+}
+
+class DamagedInput : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedInput, IsRefusedWithAMessage)
+{
+    try {
+        const QByteArray& bytes = GetParam().bytes;
+        if (VariantCodec::isBinary(bytes) || bytes.startsWith("KVB"))
+            VariantCodec::decode(bytes);
+        else
+            VariantCodec::fromJson(bytes);
+        ADD_FAILURE() << "damaged input was read";
+    } catch (const kv::AutomationError& error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::Values(
+    DamageCase{"NoSignature", QByteArray("KVB"), "Malformed binary packet: no signature"},
+    DamageCase{"CutString", binary({8, 10, 0, 0, 0, 'a', 0}), "Malformed binary packet: it ends early"},
+    DamageCase{"HugeArray", binary({0x20, 2, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f}),
+               "Malformed binary packet: it ends early"},
+    DamageCase{"BoundsOverflow", binary({0x20, 1, 0xff, 0xff, 0xff, 0x7f, 2, 0, 0, 0}), "Malformed binary packet: array bounds"},
+    DamageCase{"UnknownTag", binary({0x55}), "Malformed binary packet: unknown value tag"},
+    DamageCase{"BackReferenceWithoutRowAbove", binary({0x7e}),
+               "Malformed binary packet: a back reference without a string above"},
+    DamageCase{"TrailingBytes", binary({0, 0}), "Malformed binary packet: bytes after the value"},
+    DamageCase{"BrokenJson", QByteArray("[1, 2"), "Malformed JSON text"},
+    DamageCase{"WrongItemCount", QByteArray(R"({"$array":{"low":[0,0],"count":[2,2],"items":[1,2,3]}})"),
+               "Malformed JSON array items"},
+    DamageCase{"UnknownObject", QByteArray(R"({"hello":1})"), "Malformed JSON value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WireForms, DeepNestingIsRefused)
+{
+    QByteArray json;
+    for (int depth = 0; depth < 40; ++depth)
+        json += '[';
+    for (int depth = 0; depth < 40; ++depth)
+        json += ']';
+    EXPECT_THROW(VariantCodec::fromJson(json), kv::AutomationError);
+}
+
+} // namespace
