@@ -460,7 +460,7 @@ QString TBrokers::GetCalcValue(QString& expression)
         const Variant answer = LookUpWindow.toDispatch()->invoke(QStringLiteral("GetCalcValue"), arguments);
         expression = textOf(arguments.at(0));
         return textOf(answer);
-    } catch (const kv::AutomationError&) {
+    } catch (const std::exception&) {
         // An old lookup service lacks the calculator: the user is told to update it.
         ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000032"), DialogButton::OK, false,
                           {ToFormScript(Text("sUpdateF2Window"))});
