@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <mutex>
 
 namespace kv {
@@ -35,23 +36,37 @@ struct RemoteDispatch::Connection {
     httplib::Result post(const std::string& path, const Json& body)
     {
         std::lock_guard lock(mutex);
+        dropStaleConnection();
         httplib::Headers headers{{"Accept", std::string(RemoteDispatch::binaryContentType) + ", application/json"}};
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
+        lastExchange = std::chrono::steady_clock::now();
         if (!result)
             throw AutomationError(QStringLiteral("Application server %1 unreachable: %2")
                                       .arg(address, QString::fromStdString(httplib::to_string(result.error()))));
         return result;
     }
 
+    // The daemon closes connections that stay idle for a few seconds; a request
+    // sent on such a connection just as it closes would be lost, so a connection
+    // idle for longer than reuseWindow is closed here and opened afresh.
+    void dropStaleConnection()
+    {
+        if (std::chrono::steady_clock::now() - lastExchange > reuseWindow)
+            client.stop();
+    }
+
     void release(const std::string& path)
     {
         std::lock_guard lock(mutex);
+        dropStaleConnection();
         client.Delete(path);
     }
 
+    static constexpr std::chrono::milliseconds reuseWindow{2000};
     QString address;
     std::mutex mutex;
     httplib::Client client;
+    std::chrono::steady_clock::time_point lastExchange;
 };
 
 DispatchPtr RemoteDispatch::create(const QString& host, int port, const QString& progId, const RemoteOptions& options)
