@@ -1,0 +1,106 @@
+#include "framework/data/TextHelpers.h"
+
+#include "platform/dataset/NumberFormat.h"
+
+#include <cmath>
+
+namespace kv {
+
+QString padLeft(const QString& text, int width, QChar fill)
+{
+    return text.size() >= width ? text : QString(width - text.size(), fill) + text;
+}
+
+QString padRight(const QString& text, int width, QChar fill)
+{
+    return text.size() >= width ? text : text + QString(width - text.size(), fill);
+}
+
+QString nthPart(const QString& text, const QString& separator, int index)
+{
+    if (index < 1)
+        return {};
+    if (separator.isEmpty())
+        return index == 1 ? text : QString();
+    qsizetype start = 0;
+    for (int piece = 1; piece < index; ++piece) {
+        const qsizetype found = text.indexOf(separator, start);
+        if (found < 0)
+            return {};
+        start = found + separator.size();
+    }
+    const qsizetype end = text.indexOf(separator, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+}
+
+QString splitHead(QString& source, const QString& separator)
+{
+    const qsizetype found = separator.isEmpty() ? -1 : source.indexOf(separator);
+    if (found < 0) {
+        QString head = source;
+        source.clear();
+        return head;
+    }
+    QString head = source.left(found);
+    source.remove(0, found + separator.size());
+    return head;
+}
+
+int countParts(const QString& text, const QString& separator)
+{
+    if (text.isEmpty())
+        return 0;
+    return separator.isEmpty() ? 1 : int(text.count(separator)) + 1;
+}
+
+QString zeroPadded(qint64 value, int width)
+{
+    const QString digits = padLeft(QString::number(value < 0 ? -quint64(value) : quint64(value)),
+                                   width, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString replaceAll(const QString& text, const QString& from, const QString& to, bool trimResult)
+{
+    QString result = text;
+    if (!from.isEmpty() && from.compare(to, Qt::CaseInsensitive) != 0)
+        result.replace(from, to);
+    return trimResult ? result.trimmed() : result;
+}
+
+namespace {
+
+// The value as its shortest text reads it back: drops representation noise
+// such as 0.1 + 0.2 giving 0.30000000000000004 only where the text is shorter.
+double throughShortestText(double value)
+{
+    return shortestNumberText(value).toDouble();
+}
+
+} // namespace
+
+double roundTo(double value, int decimals)
+{
+    if (decimals < 0 || !std::isfinite(value))
+        return value;
+    double nudged = throughShortestText(value);
+    nudged += nudged < 0 ? -1e-12 : 1e-12;
+    return QString::asprintf("%.*f", decimals, nudged).toDouble();
+}
+
+int compareValues(double left, double right)
+{
+    const double difference = throughShortestText(left) - throughShortestText(right);
+    if (std::fabs(difference) < 1e-10)
+        return 0;
+    return difference < 0 ? -1 : 1;
+}
+
+int toIntOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace kv
