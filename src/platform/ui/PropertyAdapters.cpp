@@ -1,13 +1,10 @@
 #include "platform/ui/PropertyAdapters.h"
 
-#include "platform/ui/FontCharsetRegistry.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,8 +22,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <cstdlib>
-
 namespace kv {
 
 namespace {
@@ -35,12 +30,6 @@ using Binding = std::optional<PropertyAccessor>;
 
 // ---- helpers --------------------------------------------------------------
 
-template <typename Read, typename Write>
-PropertyAccessor accessor(Read read, Write write)
-{
-    return PropertyAccessor{std::function<QVariant()>(read), std::function<bool(const QVariant&)>(write)};
-}
-
 // A text property of one widget kind, set through its setter.
 template <typename Widget>
 Binding textOf(QObject* component, QString (Widget::*getter)() const, void (Widget::*setter)(const QString&))
@@ -48,7 +37,7 @@ Binding textOf(QObject* component, QString (Widget::*getter)() const, void (Widg
     auto* widget = qobject_cast<Widget*>(component);
     if (!widget)
         return std::nullopt;
-    return accessor([widget, getter] { return QVariant((widget->*getter)()); },
+    return makeAccessor([widget, getter] { return QVariant((widget->*getter)()); },
                     [widget, setter](const QVariant& value) {
                         (widget->*setter)(value.toString());
                         return true;
@@ -75,7 +64,7 @@ Binding metaPropertyOf(QObject* component, const char* name)
     if (index < 0)
         return std::nullopt;
     const QMetaProperty property = meta->property(index);
-    return accessor([component, property] { return property.read(component); },
+    return makeAccessor([component, property] { return property.read(component); },
                     [component, property](const QVariant& value) {
                         return property.isWritable() && property.write(component, value);
                     });
@@ -85,7 +74,7 @@ Binding metaPropertyOf(QObject* component, const char* name)
 Binding lineOfList(std::function<QStringList()> readList, std::function<void(const QStringList&)> writeList,
                    int line)
 {
-    return accessor(
+    return makeAccessor(
         [readList, line] {
             const QStringList lines = readList();
             return line < lines.size() ? QVariant(lines.at(line)) : QVariant();
@@ -110,7 +99,7 @@ struct ItemList {
 
 Binding lineOfItems(ItemList items, int line)
 {
-    return accessor(
+    return makeAccessor(
         [items, line] { return line < items.count() ? QVariant(items.text(line)) : QVariant(); },
         [items, line](const QVariant& value) {
             while (items.count() <= line)
@@ -194,7 +183,7 @@ Binding bindCaption(QObject* component, const QList<int>&)
     int pageIndex = -1;
     if (QTabWidget* tabs = tabWidgetOfPage(component, &pageIndex)) {
         auto* page = tabs->widget(pageIndex);
-        return accessor([tabs, page] { return QVariant(tabs->tabText(tabs->indexOf(page))); },
+        return makeAccessor([tabs, page] { return QVariant(tabs->tabText(tabs->indexOf(page))); },
                         [tabs, page](const QVariant& value) {
                             tabs->setTabText(tabs->indexOf(page), value.toString());
                             return true;
@@ -228,14 +217,14 @@ Binding bindHint(QObject* component, const QList<int>&)
 Binding bindEnabled(QObject* component, const QList<int>&)
 {
     if (auto* widget = qobject_cast<QWidget*>(component)) {
-        return accessor([widget] { return QVariant(!widget->testAttribute(Qt::WA_ForceDisabled)); },
+        return makeAccessor([widget] { return QVariant(!widget->testAttribute(Qt::WA_ForceDisabled)); },
                         [widget](const QVariant& value) {
                             widget->setEnabled(value.toBool());
                             return true;
                         });
     }
     if (auto* action = qobject_cast<QAction*>(component)) {
-        return accessor([action] { return QVariant(action->isEnabled()); },
+        return makeAccessor([action] { return QVariant(action->isEnabled()); },
                         [action](const QVariant& value) {
                             action->setEnabled(value.toBool());
                             return true;
@@ -247,7 +236,7 @@ Binding bindEnabled(QObject* component, const QList<int>&)
 Binding bindVisible(QObject* component, const QList<int>&)
 {
     if (auto* widget = qobject_cast<QWidget*>(component)) {
-        return accessor(
+        return makeAccessor(
             [widget] {
                 QWidget* parent = widget->parentWidget();
                 return QVariant(widget->isWindow() || !parent ? widget->isVisible()
@@ -259,7 +248,7 @@ Binding bindVisible(QObject* component, const QList<int>&)
             });
     }
     if (auto* action = qobject_cast<QAction*>(component)) {
-        return accessor([action] { return QVariant(action->isVisible()); },
+        return makeAccessor([action] { return QVariant(action->isVisible()); },
                         [action](const QVariant& value) {
                             action->setVisible(value.toBool());
                             return true;
@@ -275,7 +264,7 @@ Binding bindTabVisible(QObject* component, const QList<int>&)
     if (!tabs)
         return std::nullopt;
     auto* page = tabs->widget(pageIndex);
-    return accessor([tabs, page] { return QVariant(tabs->isTabVisible(tabs->indexOf(page))); },
+    return makeAccessor([tabs, page] { return QVariant(tabs->isTabVisible(tabs->indexOf(page))); },
                     [tabs, page](const QVariant& value) {
                         tabs->setTabVisible(tabs->indexOf(page), value.toBool());
                         return true;
@@ -294,7 +283,7 @@ Binding bindText(QObject* component, const QList<int>&)
         return binding;
     if (auto* combo = qobject_cast<QComboBox*>(component)) {
         // A fixed list selects the item of that text, or none when no item has it.
-        return accessor([combo] { return QVariant(combo->currentText()); },
+        return makeAccessor([combo] { return QVariant(combo->currentText()); },
                         [combo](const QVariant& value) {
                             if (combo->isEditable())
                                 combo->setEditText(value.toString());
@@ -319,7 +308,7 @@ Binding bindItems(QObject* component, const QList<int>&)
 {
     if (auto* combo = qobject_cast<QComboBox*>(component)) {
         // Replacing the list keeps the selected row where it still exists.
-        return accessor(
+        return makeAccessor(
             [combo] {
                 QStringList texts;
                 for (int row = 0; row < combo->count(); ++row)
@@ -335,7 +324,7 @@ Binding bindItems(QObject* component, const QList<int>&)
             });
     }
     if (auto* list = qobject_cast<QListWidget*>(component)) {
-        return accessor(
+        return makeAccessor(
             [list] {
                 QStringList texts;
                 for (int row = 0; row < list->count(); ++row)
@@ -358,7 +347,7 @@ Binding bindListItemCaption(QObject* component, const QList<int>& indexes)
         if (row >= tree->topLevelItemCount())
             return std::nullopt;
         QTreeWidgetItem* item = tree->topLevelItem(row);
-        return accessor([item] { return QVariant(item->text(0)); },
+        return makeAccessor([item] { return QVariant(item->text(0)); },
                         [item](const QVariant& value) {
                             item->setText(0, value.toString());
                             return true;
@@ -368,7 +357,7 @@ Binding bindListItemCaption(QObject* component, const QList<int>& indexes)
         if (row >= list->count())
             return std::nullopt;
         QListWidgetItem* item = list->item(row);
-        return accessor([item] { return QVariant(item->text()); },
+        return makeAccessor([item] { return QVariant(item->text()); },
                         [item](const QVariant& value) {
                             item->setText(value.toString());
                             return true;
@@ -391,7 +380,7 @@ Binding bindLines(QObject* component, const QList<int>&)
     auto lines = textLinesOf(component);
     if (!lines)
         return std::nullopt;
-    return accessor([read = lines->first] { return QVariant(read()); },
+    return makeAccessor([read = lines->first] { return QVariant(read()); },
                     [write = lines->second](const QVariant& value) {
                         write(value.toStringList());
                         return true;
@@ -404,7 +393,7 @@ Binding bindColumnCaption(QObject* component, const QList<int>& indexes)
     if (auto* table = qobject_cast<QTableWidget*>(component)) {
         if (column >= table->columnCount())
             return std::nullopt;
-        return accessor(
+        return makeAccessor(
             [table, column] { return table->model()->headerData(column, Qt::Horizontal); },
             [table, column](const QVariant& value) {
                 if (QTableWidgetItem* item = table->horizontalHeaderItem(column))
@@ -417,7 +406,7 @@ Binding bindColumnCaption(QObject* component, const QList<int>& indexes)
     if (auto* tree = qobject_cast<QTreeWidget*>(component)) {
         if (column >= tree->columnCount())
             return std::nullopt;
-        return accessor([tree, column] { return QVariant(tree->headerItem()->text(column)); },
+        return makeAccessor([tree, column] { return QVariant(tree->headerItem()->text(column)); },
                         [tree, column](const QVariant& value) {
                             tree->headerItem()->setText(column, value.toString());
                             return true;
@@ -426,7 +415,7 @@ Binding bindColumnCaption(QObject* component, const QList<int>& indexes)
     auto* view = qobject_cast<QAbstractItemView*>(component);
     if (!view || !view->model() || column >= view->model()->columnCount())
         return std::nullopt;
-    return accessor([view, column] { return view->model()->headerData(column, Qt::Horizontal); },
+    return makeAccessor([view, column] { return view->model()->headerData(column, Qt::Horizontal); },
                     [view, column](const QVariant& value) {
                         return view->model()->setHeaderData(column, Qt::Horizontal, value.toString());
                     });
@@ -438,7 +427,7 @@ Binding bindColumnWidth(QObject* component, const QList<int>& indexes)
     const int column = indexes.at(0);
     if (!header || column >= header->count())
         return std::nullopt;
-    return accessor([header, column] { return QVariant(header->sectionSize(column)); },
+    return makeAccessor([header, column] { return QVariant(header->sectionSize(column)); },
                     [header, column](const QVariant& value) {
                         header->resizeSection(column, value.toInt());
                         return true;
@@ -451,7 +440,7 @@ Binding bindColumnVisible(QObject* component, const QList<int>& indexes)
     const int column = indexes.at(0);
     if (!header || column >= header->count())
         return std::nullopt;
-    return accessor([header, column] { return QVariant(!header->isSectionHidden(column)); },
+    return makeAccessor([header, column] { return QVariant(!header->isSectionHidden(column)); },
                     [header, column](const QVariant& value) {
                         header->setSectionHidden(column, !value.toBool());
                         return true;
@@ -475,7 +464,7 @@ Binding bindColor(QObject* component, const QList<int>&)
     auto* widget = qobject_cast<QWidget*>(component);
     if (!widget)
         return std::nullopt;
-    return accessor([widget] { return QVariant(widget->palette().color(widget->backgroundRole())); },
+    return makeAccessor([widget] { return QVariant(widget->palette().color(widget->backgroundRole())); },
                     [widget](const QVariant& value) {
                         const QColor color = colorFromValue(value);
                         if (!color.isValid())
@@ -491,14 +480,14 @@ Binding bindColor(QObject* component, const QList<int>&)
 Binding bindItemIndex(QObject* component, const QList<int>&)
 {
     if (auto* combo = qobject_cast<QComboBox*>(component)) {
-        return accessor([combo] { return QVariant(combo->currentIndex()); },
+        return makeAccessor([combo] { return QVariant(combo->currentIndex()); },
                         [combo](const QVariant& value) {
                             combo->setCurrentIndex(value.toInt());
                             return true;
                         });
     }
     if (auto* list = qobject_cast<QListWidget*>(component)) {
-        return accessor([list] { return QVariant(list->currentRow()); },
+        return makeAccessor([list] { return QVariant(list->currentRow()); },
                         [list](const QVariant& value) {
                             list->setCurrentRow(value.toInt());
                             return true;
@@ -509,7 +498,7 @@ Binding bindItemIndex(QObject* component, const QList<int>&)
 
 Binding bindName(QObject* component, const QList<int>&)
 {
-    return accessor([component] { return QVariant(component->objectName()); },
+    return makeAccessor([component] { return QVariant(component->objectName()); },
                     [component](const QVariant& value) {
                         component->setObjectName(value.toString());
                         return true;
@@ -523,7 +512,7 @@ Binding bindGeometry(QObject* component, std::function<int(const QWidget*)> read
     auto* widget = qobject_cast<QWidget*>(component);
     if (!widget)
         return std::nullopt;
-    return accessor([widget, read] { return QVariant(read(widget)); },
+    return makeAccessor([widget, read] { return QVariant(read(widget)); },
                     [widget, write](const QVariant& value) {
                         write(widget, value.toInt());
                         return true;
@@ -535,137 +524,7 @@ Binding bindFont(const char* member, QObject* component)
     return bindFontMember(component, "font", QString::fromLatin1(member));
 }
 
-// Reads a Qt property's font, lets `change` edit it, writes it back.
-bool changeFont(QObject* component, const QMetaProperty& property, const std::function<bool(QFont&)>& change)
-{
-    QFont font = property.read(component).value<QFont>();
-    if (!change(font))
-        return false;
-    return property.write(component, font);
-}
-
-const QList<std::pair<const char*, QColor>>& namedColors()
-{
-    static const QList<std::pair<const char*, QColor>> colors{
-        {"clBlack", QColor(0, 0, 0)},        {"clMaroon", QColor(128, 0, 0)},
-        {"clGreen", QColor(0, 128, 0)},      {"clOlive", QColor(128, 128, 0)},
-        {"clNavy", QColor(0, 0, 128)},       {"clPurple", QColor(128, 0, 128)},
-        {"clTeal", QColor(0, 128, 128)},     {"clGray", QColor(128, 128, 128)},
-        {"clSilver", QColor(192, 192, 192)}, {"clRed", QColor(255, 0, 0)},
-        {"clLime", QColor(0, 255, 0)},       {"clYellow", QColor(255, 255, 0)},
-        {"clBlue", QColor(0, 0, 255)},       {"clFuchsia", QColor(255, 0, 255)},
-        {"clAqua", QColor(0, 255, 255)},     {"clWhite", QColor(255, 255, 255)},
-    };
-    return colors;
-}
-
-QColor colorFromNumber(qint64 number)
-{
-    if (number < 0 || number > 0xFFFFFF)
-        return {};
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
 } // namespace
-
-QColor colorFromValue(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<QColor>())
-        return value.value<QColor>();
-    if (value.metaType().id() != QMetaType::QString) {
-        bool isNumber = false;
-        const qint64 number = value.toLongLong(&isNumber);
-        return isNumber ? colorFromNumber(number) : QColor();
-    }
-    const QString text = value.toString().trimmed();
-    for (const auto& [name, color] : namedColors()) {
-        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return color;
-    }
-    bool isNumber = false;
-    const qint64 number = text.startsWith(QLatin1Char('$')) ? text.mid(1).toLongLong(&isNumber, 16)
-                                                             : text.toLongLong(&isNumber);
-    if (isNumber)
-        return colorFromNumber(number);
-    return QColor::fromString(text);
-}
-
-std::optional<PropertyAccessor> bindFontMember(QObject* component, const QByteArray& fontProperty,
-                                               const QString& member)
-{
-    const QMetaObject* meta = component->metaObject();
-    const int index = meta->indexOfProperty(fontProperty.constData());
-    if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<QFont>())
-        return std::nullopt;
-    const QMetaProperty property = meta->property(index);
-    const QString name = member.toLower();
-    if (name == QLatin1String("name")) {
-        return accessor([component, property] { return QVariant(property.read(component).value<QFont>().family()); },
-                        [component, property](const QVariant& value) {
-                            return changeFont(component, property, [&value](QFont& font) {
-                                font.setFamily(value.toString());
-                                return true;
-                            });
-                        });
-    }
-    if (name == QLatin1String("size")) {
-        return accessor([component, property] {
-                            const QFont font = property.read(component).value<QFont>();
-                            return QVariant(font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize());
-                        },
-                        [component, property](const QVariant& value) {
-                            return changeFont(component, property, [&value](QFont& font) {
-                                if (value.toInt() <= 0)
-                                    return false;
-                                font.setPointSize(value.toInt());
-                                return true;
-                            });
-                        });
-    }
-    if (name == QLatin1String("height")) {
-        // A negative height is the character height in pixels, as the framework writes it.
-        return accessor([component, property] {
-                            const QFont font = property.read(component).value<QFont>();
-                            return QVariant(-(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()));
-                        },
-                        [component, property](const QVariant& value) {
-                            return changeFont(component, property, [&value](QFont& font) {
-                                const int height = std::abs(value.toInt());
-                                if (height == 0)
-                                    return false;
-                                font.setPixelSize(height);
-                                return true;
-                            });
-                        });
-    }
-    if (name == QLatin1String("charset")) {
-        return accessor([component, fontProperty] {
-                            return QVariant(FontCharsetRegistry::charset(component, fontProperty));
-                        },
-                        [component, fontProperty](const QVariant& value) {
-                            bool isNumber = false;
-                            const int charset = value.toInt(&isNumber);
-                            if (!isNumber)
-                                return false;
-                            FontCharsetRegistry::setCharset(component, fontProperty, charset);
-                            return true;
-                        });
-    }
-    auto* widget = qobject_cast<QWidget*>(component);
-    if (name == QLatin1String("color") && widget && fontProperty == "font") {
-        return accessor([widget] { return QVariant(widget->palette().color(widget->foregroundRole())); },
-                        [widget](const QVariant& value) {
-                            const QColor color = colorFromValue(value);
-                            if (!color.isValid())
-                                return false;
-                            QPalette palette = widget->palette();
-                            palette.setColor(widget->foregroundRole(), color);
-                            widget->setPalette(palette);
-                            return true;
-                        });
-    }
-    return std::nullopt;
-}
 
 const QList<PropertyAdapter>& propertyAdapters()
 {

@@ -26,6 +26,12 @@ struct PropertyAccessor {
     std::function<bool(const QVariant&)> write;
 };
 
+template <typename Read, typename Write>
+PropertyAccessor makeAccessor(Read read, Write write)
+{
+    return PropertyAccessor{std::function<QVariant()>(read), std::function<bool(const QVariant&)>(write)};
+}
+
 struct PropertyAdapter {
     QString pattern;   // lower case
     std::function<std::optional<PropertyAccessor>(QObject* component, const QList<int>& indexes)> bind;
@@ -33,6 +39,7 @@ struct PropertyAdapter {
 
 const QList<PropertyAdapter>& propertyAdapters();
 
+// Font and colour members (FontColorAdapters.cpp):
 // "Name", "Size", "Height", "Charset", "Color" of the QFont-valued Qt property
 // `fontProperty` of the component; nullopt for another member.
 std::optional<PropertyAccessor> bindFontMember(QObject* component, const QByteArray& fontProperty,
