@@ -5,6 +5,8 @@
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TCustomRemoteServer.h"
 
+#include <algorithm>
+
 using kv::FieldKind;
 using kv::Variant;
 
@@ -157,8 +159,10 @@ int TClientDataSet::GetNextPacket()
 
 void TClientDataSet::fetchAll()
 {
+    // Everything at once would build the whole rest of the result as one packet;
+    // large packets keep both that memory and the number of round trips small.
     const int savedPacket = packetRecords_;
-    packetRecords_ = -1;
+    packetRecords_ = savedPacket > 0 ? std::max(savedPacket, 10000) : -1;
     try {
         while (cursor_ != 0 && fetchMoreForCursor()) {
         }

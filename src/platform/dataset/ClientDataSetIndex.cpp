@@ -196,10 +196,14 @@ std::function<bool(TClientDataSet::Row)> TClientDataSet::keyMatcher(const QStrin
             tests.push_back([this, column](Row row) { return store_.isNull(column, row); });
         } else if (kv::isTextType(field->DataType()) || kv::isBinaryType(field->DataType())) {
             const QString text = wanted.toString();
-            tests.push_back([this, column, text, sensitivity, partial](Row row) {
+            const std::string bytes = text.toStdString();
+            tests.push_back([this, column, text, bytes, sensitivity, partial](Row row) {
                 if (store_.isNull(column, row))
                     return false;
-                const QStringView cellText = store_.textView(column, row);
+                const std::string_view cell = store_.textView(column, row);
+                if (sensitivity == Qt::CaseSensitive)
+                    return partial ? cell.starts_with(bytes) : cell == bytes;
+                const QString cellText = QString::fromUtf8(cell.data(), qsizetype(cell.size()));
                 return partial ? cellText.startsWith(text, sensitivity) : cellText.compare(text, sensitivity) == 0;
             });
         } else {

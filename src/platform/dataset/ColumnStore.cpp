@@ -2,8 +2,10 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <QAnyStringView>
 #include <QDate>
 #include <QDateTime>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <limits>
 
@@ -14,6 +16,57 @@ namespace {
 QDateTime dateFromJulianDay(std::int32_t day)
 {
     return QDateTime(QDate::fromJulianDay(day), QTime(0, 0));
+}
+
+std::size_t utf8Length(QStringView text)
+{
+    std::size_t length = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(unit) && index + 1 < text.size()
+                   && QChar::isLowSurrogate(text[index + 1].unicode())) {
+            length += 4;
+            ++index;
+        } else {
+            length += 3;
+        }
+    }
+    return length;
+}
+
+// Qt's own encoder would allocate a QByteArray per cell; this one writes in place.
+void appendUtf8(std::vector<char>& out, QStringView text)
+{
+    auto put = [&out](unsigned value) { out.push_back(char(value)); };
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        char32_t code = text[index].unicode();
+        if (code < 0x80) {
+            put(code);
+            continue;
+        }
+        if (code < 0x800) {
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(code) && index + 1 < text.size() && QChar::isLowSurrogate(text[index + 1].unicode())) {
+            code = QChar::surrogateToUcs4(char16_t(code), text[++index].unicode());
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(code))
+            code = QChar::ReplacementCharacter;
+        put(0xE0 | (code >> 12));
+        put(0x80 | ((code >> 6) & 0x3F));
+        put(0x80 | (code & 0x3F));
+    }
 }
 
 template <typename T>
@@ -135,12 +188,12 @@ void ColumnStore::appendRows(const std::vector<Variant>& rowMajorValues, int pac
 void ColumnStore::reserveArena(Column& column, const std::vector<Variant>& rowMajorValues,
                                int packetColumnCount, int source)
 {
-    // Sizing the arena once keeps a large load from doubling its characters' memory.
+    // Sizing the arena once keeps a large load from doubling its bytes' memory.
     std::size_t characters = column.arena.size();
     for (std::size_t index = std::size_t(source); index < rowMajorValues.size();
          index += std::size_t(packetColumnCount)) {
         if (rowMajorValues[index].isString())
-            characters += std::size_t(rowMajorValues[index].toString().size());
+            characters += utf8Length(rowMajorValues[index].toString());
     }
     if (characters > column.arena.capacity())
         column.arena.reserve(std::max(characters, column.arena.size() == 0 ? 0 : 2 * column.arena.capacity()));
@@ -173,7 +226,10 @@ Variant ColumnStore::value(int columnIndex, Row row) const
     case FieldType::BCD:
         return Variant(column.doubles[row]);
     default:
-        return Variant(textView(columnIndex, row).toString());
+    {
+        const std::string_view bytes = textView(columnIndex, row);
+        return Variant(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    }
     }
 }
 
@@ -229,11 +285,13 @@ void ColumnStore::storeValue(Column& column, Row row, const Variant& value)
 void ColumnStore::storeText(Column& column, Row row, const QString& text)
 {
     const std::size_t offset = column.arena.size();
-    if (offset + std::size_t(text.size()) > std::numeric_limits<std::uint32_t>::max())
+    appendUtf8(column.arena, text);
+    const std::size_t length = column.arena.size() - offset;
+    if (column.arena.size() > std::numeric_limits<std::uint32_t>::max()) {
+        column.arena.resize(offset);
         throw DataSetError(QStringLiteral("Text storage of a column exceeds its limit"));
-    const char16_t* characters = reinterpret_cast<const char16_t*>(text.utf16());
-    column.arena.insert(column.arena.end(), characters, characters + text.size());
-    column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(text.size())};
+    }
+    column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(length)};
     column.nulls[row] = false;
 }
 
@@ -243,13 +301,22 @@ void ColumnStore::copyRow(Row from, Row to)
         setValue(columnIndex, to, value(columnIndex, from));
 }
 
-QStringView ColumnStore::textView(int columnIndex, Row row) const
+std::string_view ColumnStore::textView(int columnIndex, Row row) const
 {
     const Column& column = columns_[std::size_t(columnIndex)];
     if (column.storage != Storage::Text || column.nulls[row])
         return {};
     const TextSpan span = column.spans[row];
-    return QStringView(column.arena.data() + span.offset, qsizetype(span.length));
+    return std::string_view(column.arena.data() + span.offset, span.length);
+}
+
+int ColumnStore::compareTexts(std::string_view left, std::string_view right, bool caseInsensitive)
+{
+    const int result = caseInsensitive
+        ? QAnyStringView::compare(QUtf8StringView(left.data(), qsizetype(left.size())),
+                                  QUtf8StringView(right.data(), qsizetype(right.size())), Qt::CaseInsensitive)
+        : left.compare(right);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
 int ColumnStore::compare(int columnIndex, Row left, Row right, bool caseInsensitive) const
@@ -264,11 +331,8 @@ int ColumnStore::compare(int columnIndex, Row left, Row right, bool caseInsensit
     case Storage::Int32: return compareValues(column.int32s[left], column.int32s[right]);
     case Storage::Int64: return compareValues(column.int64s[left], column.int64s[right]);
     case Storage::Double: return compareValues(column.doubles[left], column.doubles[right]);
-    case Storage::Text: {
-        const int result = textView(columnIndex, left)
-            .compare(textView(columnIndex, right), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return result < 0 ? -1 : (result > 0 ? 1 : 0);
-    }
+    case Storage::Text:
+        return compareTexts(textView(columnIndex, left), textView(columnIndex, right), caseInsensitive);
     }
     return 0;
 }
@@ -279,7 +343,7 @@ std::size_t ColumnStore::memoryBytes() const
     for (const Column& column : columns_) {
         total += column.bytes.capacity() + column.int32s.capacity() * sizeof(std::int32_t)
             + column.int64s.capacity() * sizeof(std::int64_t) + column.doubles.capacity() * sizeof(double)
-            + column.spans.capacity() * sizeof(TextSpan) + column.arena.capacity() * sizeof(char16_t)
+            + column.spans.capacity() * sizeof(TextSpan) + column.arena.capacity()
             + column.nulls.capacity() / 8;
     }
     return total;

@@ -2,8 +2,10 @@
 // column, built for results of a million rows.
 //
 // Numbers, booleans, dates and date-times live in plain vectors of their machine
-// type (no heap allocation per cell); texts of a column live in one character
-// arena with an (offset, length) span per cell; a bitmap per column marks nulls.
+// type (no heap allocation per cell); texts of a column live in one UTF-8 byte
+// arena with an (offset, length) span per cell (codes and numbers as text, the
+// bulk of a result, take one byte per character); a bitmap per column marks
+// nulls. Texts compare by their UTF-8 bytes, which is code point order.
 // Rows are addressed by their physical row number, which never changes while the
 // store lives, so it can serve as a bookmark. A changed text is appended to the
 // arena (the old characters stay until clear()), which keeps every span valid.
@@ -16,7 +18,8 @@
 #include "platform/automation/Variant.h"
 #include "platform/dataset/FieldType.h"
 
-#include <QStringView>
+#include <QString>
+#include <string_view>
 #include <cstdint>
 #include <vector>
 
@@ -46,8 +49,10 @@ public:
     void copyRow(Row from, Row to);
 
     // Typed access for sorting and searching (valid for the matching column kinds).
-    QStringView textView(int column, Row row) const;
+    // The UTF-8 bytes of a text cell; empty for null cells and other columns.
+    std::string_view textView(int column, Row row) const;
     int compare(int column, Row left, Row right, bool caseInsensitive) const;
+    static int compareTexts(std::string_view left, std::string_view right, bool caseInsensitive);
 
     // Bytes reserved by the vectors and arenas of the store.
     std::size_t memoryBytes() const;
@@ -67,7 +72,7 @@ public:
         std::vector<std::int64_t> int64s;
         std::vector<double> doubles;
         std::vector<TextSpan> spans;
-        std::vector<char16_t> arena;
+        std::vector<char> arena;
         std::vector<bool> nulls;
     };
     const Column& column(int column) const { return columns_[std::size_t(column)]; }

@@ -47,9 +47,8 @@ void RowSorter::sortByExtractedKey(std::vector<ColumnStore::Row>& rows, Extract 
 void RowSorter::sortTexts(std::vector<ColumnStore::Row>& rows) const
 {
     const SortKey& key = keys_.front();
-    const Qt::CaseSensitivity sensitivity = key.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const ColumnStore::Column& column = store_.column(key.column);
-    std::vector<std::pair<QStringView, ColumnStore::Row>> pairs;
+    std::vector<std::pair<std::string_view, ColumnStore::Row>> pairs;
     std::vector<ColumnStore::Row> nulls;
     pairs.reserve(rows.size());
     for (const ColumnStore::Row row : rows) {
@@ -59,10 +58,18 @@ void RowSorter::sortTexts(std::vector<ColumnStore::Row>& rows) const
             pairs.emplace_back(store_.textView(key.column, row), row);
     }
     const bool descending = key.descending;
-    std::stable_sort(pairs.begin(), pairs.end(), [sensitivity, descending](const auto& left, const auto& right) {
-        const int result = left.first.compare(right.first, sensitivity);
-        return descending ? result > 0 : result < 0;
-    });
+    if (key.caseInsensitive) {
+        std::stable_sort(pairs.begin(), pairs.end(), [descending](const auto& left, const auto& right) {
+            const int result = ColumnStore::compareTexts(left.first, right.first, true);
+            return descending ? result > 0 : result < 0;
+        });
+    } else if (descending) {
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& left, const auto& right) { return right.first < left.first; });
+    } else {
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& left, const auto& right) { return left.first < right.first; });
+    }
     auto output = rows.begin();
     if (!descending)
         output = std::copy(nulls.begin(), nulls.end(), output);

@@ -5,8 +5,8 @@
 //
 // One key, the common case of a clicked grid title, sorts (value, row) pairs
 // taken out of the column, so the sort touches contiguous memory; several keys
-// compare through the store. Texts compare by UTF-16 code units, which is fast
-// and stable across machines; no locale collation.
+// compare through the store. Texts compare by their UTF-8 bytes (code point
+// order), which is fast and the same on every machine; no locale collation.
 #pragma once
 
 #include "platform/dataset/ColumnStore.h"

@@ -48,7 +48,7 @@ const OrderCase orderCases[] = {
     {"IntegerAscendingNullsFirstEqualKeepOrder", [](TClientDataSet& set) { byNames(set, "QTY"); }, "S05,S04,S02,S01,S03"},
     {"FloatAscending", [](TClientDataSet& set) { byNames(set, "PRICE"); }, "S03,S05,S01,S04,S02"},
     {"DateAscending", [](TClientDataSet& set) { byNames(set, "DAY"); }, "S04,S02,S03,S01,S05"},
-    {"TextByCodeUnits", [](TClientDataSet& set) { byNames(set, "NAME"); }, "S03,S05,S02,S04,S01"},
+    {"TextByCodePoints", [](TClientDataSet& set) { byNames(set, "NAME"); }, "S03,S05,S02,S04,S01"},
     {"TwoFields", [](TClientDataSet& set) { byNames(set, "QTY;NAME"); }, "S05,S04,S02,S03,S01"},
     {"SecondFieldBreaksTies", [](TClientDataSet& set) { byNames(set, "OK;PRICE"); }, "S04,S02,S03,S05,S01"},
     {"NamedIndexDescendingOption", [](TClientDataSet& set) { byIndex(set, "QTY", "", ixDescending); },
