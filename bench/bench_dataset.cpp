@@ -1,0 +1,246 @@
+// The client data set at the size of a large query result: 1,000,000 records
+// of 12 columns (codes, dates as digit text, a Chinese name, quantities and
+// amounts, a status flag), served in packets by an in-process provider.
+//
+// Figures, each against a baseline measured in the same run:
+// - load: opening the data set and fetching every packet, against the same
+//   packets copied into plain per-column vectors (QString, int, double);
+// - memory: the records' storage, against the bytes of the values themselves
+//   (UTF-8 bytes of texts, 4 per integer, 8 per floating value);
+// - sort: ordering by one column through IndexFieldNames, against
+//   std::stable_sort of that column's (value, row index) pairs.
+// Each time is the best of three runs. Output: "ratio NAME VALUE TARGET".
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/ProviderProtocol.h"
+#include "platform/dataset/TClientDataSet.h"
+#include "platform/dataset/TSocketConnection.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+using kv::Variant;
+
+namespace {
+
+constexpr int recordCount = 1'000'000;
+constexpr int packetRecords = 50'000;
+
+struct Column {
+    const char* name;
+    const char* type;
+    int size;
+};
+
+const Column columns[] = {{"TA001", "String", 4},  {"TA002", "String", 11}, {"TA003", "String", 8},
+                          {"TA004", "String", 10}, {"MA002", "String", 20}, {"TA008", "String", 4},
+                          {"TA016", "Float", 0},   {"TA017", "Float", 0},   {"TA018", "Float", 0},
+                          {"TA019", "Integer", 0}, {"TA020", "String", 1},  {"TA021", "String", 30}};
+constexpr int columnCount = int(std::size(columns));
+
+std::vector<Variant> makeRows()
+{
+    static const char* const names[] = {"华东精密", "北方机械厂", "东方电子", "南方五金制品", "西部包装", "远航物流"};
+    std::vector<Variant> rows;
+    rows.reserve(std::size_t(recordCount) * columnCount);
+    for (int record = 0; record < recordCount; ++record) {
+        const int supplier = (record * 7919) % 2000;
+        const double quantity = double((record * 37) % 1000) + 0.5;
+        const double price = double((record * 13) % 500) / 4.0;
+        rows.emplace_back(QStringLiteral("A%1").arg(record % 20, 3, 10, QLatin1Char('0')));
+        rows.emplace_back(QStringLiteral("%1").arg(record, 11, 10, QLatin1Char('0')));
+        rows.emplace_back(QStringLiteral("2024%1%2").arg(record % 12 + 1, 2, 10, QLatin1Char('0')).arg(record % 28 + 1, 2, 10, QLatin1Char('0')));
+        rows.emplace_back(QStringLiteral("V%1").arg(supplier, 5, 10, QLatin1Char('0')));
+        rows.emplace_back(QString::fromUtf8(names[supplier % std::size(names)]));
+        rows.emplace_back(record % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RMB"));
+        rows.emplace_back(quantity);
+        rows.emplace_back(price);
+        rows.emplace_back(quantity * price);
+        rows.emplace_back(record % 97);
+        rows.emplace_back(record % 3 == 0 ? QStringLiteral("N") : QStringLiteral("Y"));
+        rows.emplace_back(record % 4 == 0 ? QStringLiteral("加急 #%1").arg(record % 1000) : QString());
+    }
+    return rows;
+}
+
+const std::vector<Variant>& rows()
+{
+    static const std::vector<Variant> all = makeRows();
+    return all;
+}
+
+// Serves rows() in packets, as the application server's provider host does.
+class Provider : public kv::DispatchObject {
+public:
+    Provider() : DispatchObject(QStringLiteral("Bench.Provider"))
+    {
+        addMethod(QLatin1String(kv::provider::FetchMethod), [this](std::vector<Variant>& arguments) {
+            return fetch(argument(arguments, 1).toInt(), argument(arguments, 2).toInt64());
+        });
+        addMethod(QLatin1String(kv::provider::CloseMethod), [](std::vector<Variant>&) { return Variant(); });
+    }
+
+    Variant fetch(int packetSize, std::int64_t cursor)
+    {
+        const int first = int(cursor);
+        const int count = std::min(packetSize < 0 ? recordCount : packetSize, recordCount - first);
+        Variant definitions = Variant::createArray2D(0, columnCount - 1, 0, 3);
+        for (int index = 0; index < columnCount; ++index) {
+            definitions.at(index, 0) = QString::fromLatin1(columns[index].name);
+            definitions.at(index, 1) = QString::fromLatin1(columns[index].type);
+            definitions.at(index, 2) = columns[index].size;
+            definitions.at(index, 3) = QString();
+        }
+        Variant packet = Variant::createArray2D(0, count - 1, 0, columnCount - 1);
+        for (int record = 0; record < count; ++record) {
+            for (int column = 0; column < columnCount; ++column)
+                packet.at(record, column) = rows()[std::size_t(first + record) * columnCount + std::size_t(column)];
+        }
+        const std::int64_t next = first + count >= recordCount ? 0 : first + count;
+        return Variant::arrayOf({Variant(next), definitions, packet, Variant(std::int64_t(recordCount))});
+    }
+};
+
+double secondsOf(const std::function<void()>& run)
+{
+    double best = 1e300;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void printRatio(const char* name, double value, double target)
+{
+    std::printf("ratio %s %.3f %.2f\n", name, value, target);
+    std::fflush(stdout);
+}
+
+void openAll(TClientDataSet& dataSet)
+{
+    dataSet.Close();
+    dataSet.Open();
+    dataSet.Last();
+}
+
+// The baseline load: the same packets, each column copied into a plain vector.
+struct RawColumns {
+    std::vector<std::vector<QString>> texts = std::vector<std::vector<QString>>(columnCount);
+    std::vector<std::vector<double>> reals = std::vector<std::vector<double>>(columnCount);
+    std::vector<std::vector<int>> integers = std::vector<std::vector<int>>(columnCount);
+};
+
+void loadRaw(Provider& provider, RawColumns& raw)
+{
+    raw = RawColumns();
+    std::int64_t cursor = 0;
+    do {
+        const Variant packet = provider.fetch(packetRecords, cursor);
+        cursor = packet.at(0).toInt64();
+        const Variant& data = packet.at(2);
+        const int count = data.highBound(1) + 1;
+        for (int column = 0; column < columnCount; ++column) {
+            const QLatin1String type(columns[column].type);
+            for (int record = 0; record < count; ++record) {
+                const Variant& value = data.at(record, column);
+                if (type == QLatin1String("Float"))
+                    raw.reals[std::size_t(column)].push_back(value.isEmptyOrNull() ? 0 : value.toDouble());
+                else if (type == QLatin1String("Integer"))
+                    raw.integers[std::size_t(column)].push_back(value.isEmptyOrNull() ? 0 : value.toInt());
+                else
+                    raw.texts[std::size_t(column)].push_back(value.toString());
+            }
+        }
+    } while (cursor != 0);
+}
+
+std::size_t valueBytes()
+{
+    std::size_t total = 0;
+    for (std::size_t index = 0; index < rows().size(); ++index) {
+        const Variant& value = rows()[index];
+        const QLatin1String type(columns[index % columnCount].type);
+        if (type == QLatin1String("Float"))
+            total += sizeof(double);
+        else if (type == QLatin1String("Integer"))
+            total += sizeof(std::int32_t);
+        else
+            total += std::size_t(value.toString().toUtf8().size());
+    }
+    return total;
+}
+
+template <typename Value>
+double baselineSort(const std::vector<Value>& values)
+{
+    return secondsOf([&values] {
+        std::vector<std::pair<Value, int>> pairs;
+        pairs.reserve(values.size());
+        for (std::size_t index = 0; index < values.size(); ++index)
+            pairs.emplace_back(values[index], int(index));
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& left, const auto& right) { return left.first < right.first; });
+    });
+}
+
+double dataSetSort(TClientDataSet& dataSet, const char* field)
+{
+    double best = 1e300;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dataSet.SetIndexFieldNames(QString());
+        const auto start = std::chrono::steady_clock::now();
+        dataSet.SetIndexFieldNames(QString::fromLatin1(field));
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    rows();
+    auto provider = std::make_shared<Provider>();
+    TSocketConnection connection;
+    connection.SetAppServer(provider);
+    TClientDataSet dataSet;
+    dataSet.setObjectName(QStringLiteral("cdsBody"));
+    dataSet.SetRemoteServer(&connection);
+    dataSet.SetProviderName(QStringLiteral("pvdQuery"));
+    dataSet.SetPacketRecords(packetRecords);
+
+    RawColumns raw;
+    const double rawLoad = secondsOf([&] { loadRaw(*provider, raw); });
+    const double ourLoad = secondsOf([&] { openAll(dataSet); });
+    std::printf("load: data set %.3f s, raw vectors %.3f s, %d records\n", ourLoad, rawLoad, dataSet.RecordCount());
+    printRatio("dataset_load_vs_raw_vectors", ourLoad / rawLoad, 1.5);
+
+    const std::size_t values = valueBytes();
+    const std::size_t held = dataSet.RecordMemoryBytes();
+    std::printf("memory: data set %zu bytes, values %zu bytes\n", held, values);
+    printRatio("dataset_memory_vs_value_bytes", double(held) / double(values), 2.0);
+
+    struct SortCase {
+        const char* name;
+        const char* field;
+        std::function<double()> baseline;
+    };
+    const SortCase sorts[] = {
+        {"dataset_sort_text_vs_stable_sort", "TA004", [&raw] { return baselineSort(raw.texts[3]); }},
+        {"dataset_sort_float_vs_stable_sort", "TA018", [&raw] { return baselineSort(raw.reals[8]); }},
+    };
+    for (const SortCase& sort : sorts) {
+        const double baseline = sort.baseline();
+        const double ours = dataSetSort(dataSet, sort.field);
+        std::printf("sort %s: data set %.3f s, stable_sort %.3f s\n", sort.field, ours, baseline);
+        printRatio(sort.name, ours / baseline, 1.5);
+    }
+    return 0;
+}
