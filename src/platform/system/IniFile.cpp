@@ -265,7 +265,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         found = &document_->sections.back();
     }
     if (Line* entry = const_cast<Line*>(Document::findEntry(*found, key))) {
-        entry->value = value.trimmed();
+        entry->value = unquoted(value.trimmed());
         entry->text = entry->key + u'=' + value;
         return;
     }
@@ -277,7 +277,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (insertAt == found->lines.begin())
         insertAt = found->lines.end();
     const QString name = key.trimmed();
-    found->lines.insert(insertAt, Line{name + u'=' + value, name, value.trimmed(), true});
+    found->lines.insert(insertAt, Line{name + u'=' + value, name, unquoted(value.trimmed()), true});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

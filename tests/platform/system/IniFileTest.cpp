@@ -164,6 +164,21 @@ TEST(IniFileWrite, EditKeepsEncodingLineBreaksAndUntouchedLines)
                          "[C]\r\n"));
 }
 
+TEST(IniFileWrite, WrittenValuesReadBackAsTheFileWouldGiveThem)
+{
+    kvtest::TempDir folder;
+    IniFile file(folder.filePath("r.ini"));
+    file.writeString("A", "quoted", " \"q \" ");
+    file.writeString("A", "quoted2", "x");
+    file.writeString("A", "quoted2", "'y'");
+    EXPECT_EQ(file.readString("a", "QUOTED"), "q ");
+    EXPECT_EQ(file.readString("A", "quoted2"), "y");
+    ASSERT_TRUE(file.save());
+    const IniFile reread(folder.filePath("r.ini"));
+    EXPECT_EQ(reread.readString("A", "quoted"), "q ");
+    EXPECT_EQ(reread.readString("A", "quoted2"), "y");
+}
+
 TEST(IniFileWrite, KeepsByteOrderMark)
 {
     kvtest::TempDir folder;
