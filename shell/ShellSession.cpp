@@ -80,13 +80,10 @@ int ShellSession::run()
         runner_.start([this] { finishScript(); });
     if (started)
         showForm();
-    if (!options_.script) {
-        if (controller_->IsFreed())
-            return endSession();
+    // Without a script the user ends the session by closing the form.
+    const bool keepRunning = options_.script ? !runner_.isFinished() : started && !controller_->IsFreed();
+    if (keepRunning)
         QApplication::exec();
-    } else if (!runner_.isFinished()) {
-        QApplication::exec();
-    }
     return endSession();
 }
 

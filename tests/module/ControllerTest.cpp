@@ -18,6 +18,8 @@ struct FreeCase {
     Codes codes;
 };
 
+void PrintTo(const FreeCase& row, std::ostream* out) { *out << row.name; }
+
 const FreeCase freeCases[] = {
     {"Silent", true, {ncDestroyed}},
     {"NotSilent", false, {ncClosed, ncDestroyed}},

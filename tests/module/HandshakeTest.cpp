@@ -20,6 +20,8 @@ struct HandshakeCase {
     QString error;        // empty: Init passes
 };
 
+void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
+
 const QString tooOld = QStringLiteral("This program's version is too old, please update.");
 const QString centreTooOld = QStringLiteral("TesselWorkCenter version too old,please update.");
 const QString failed = QStringLiteral("TesselWorkCenter version too old,please update!");

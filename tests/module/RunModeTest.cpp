@@ -13,6 +13,8 @@ struct RightsCase {
     int commandMask;
 };
 
+void PrintTo(const RightsCase& row, std::ostream* out) { *out << row.name; }
+
 // Form bits: 1 add, 2 edit, 4 query, 8 delete, 16 print; 256 is never cleared.
 const RightsCase rightsCases[] = {
     {"AllRights", 0xFF, 511},
@@ -32,6 +34,8 @@ struct ModeCase {
     bool keepsArgument;
 };
 
+void PrintTo(const ModeCase& row, std::ostream* out) { *out << "mode " << row.mode; }
+
 const ModeCase modeCases[] = {
     {0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 3, false}, {4, 4, false}, {5, 5, false},
     {6, 0, false}, {7, 7, true},  {8, 8, true},  {9, 0, false}, {10, 9, true}, {11, 0, false},
@@ -47,6 +51,8 @@ struct ConditionCase {
     QString startWhere;       // after the call; the form starts with "old"
     kv::Variant argument;     // condition argument after the call
 };
+
+void PrintTo(const ConditionCase& row, std::ostream* out) { *out << row.name; }
 
 const QString where = QStringLiteral("Where MA001='A01'");
 
