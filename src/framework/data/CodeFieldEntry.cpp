@@ -110,7 +110,9 @@ std::optional<QString> resolveBarCodeEntry(const QString& typed, const QString& 
         return QString();
     if (codeKind == QStringLiteral("2")) {
         const Variant parameters = convertedParameterList(typed, parameterList, services);
-        if (std::optional<QString> code = askLookUp(QStringLiteral("INVMH"), QStringLiteral("01"), parameters, services))
+        const std::optional<QString> code =
+            askLookUp(QStringLiteral("INVMH"), QStringLiteral("01"), parameters, services);
+        if (code)
             return code;
     }
     if (parameterValue != QStringLiteral("1") && parameterValue != QStringLiteral("2")

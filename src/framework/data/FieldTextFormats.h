@@ -22,6 +22,7 @@
 #include "framework/data/FieldRefusal.h"
 #include "framework/data/LookUpRequest.h"
 #include "platform/automation/Variant.h"
+#include "platform/dataset/TField.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,6 @@
 
 class TBrokers;
 class TClientDataSet;
-class TField;
 
 namespace kv {
 
