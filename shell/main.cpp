@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     const auto options = kvshell::ShellOptions::parse(QApplication::arguments(), &error);
     if (!options) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        return 2;
+        const QStringList arguments = QApplication::arguments();
+        const bool askedForHelp = arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+        return askedForHelp ? 0 : 2;
     }
     kvshell::ShellSession session(*options);
     return session.run();
