@@ -34,8 +34,30 @@ ReadCursor::ReadCursor(Database& database, sqlite3_stmt* statement, QueryLimits 
     : database_(database), statement_(statement), limits_(limits)
 {
     const int columns = sqlite3_column_count(statement_);
-    lastBytes_.resize(columns);
-    lastTexts_.resize(columns);
+    textSlots_.resize(std::size_t(columns) * textSlotsPerColumn);
+    lastSlot_.assign(std::size_t(columns), 0);
+}
+
+const QString& ReadCursor::sharedText(int column, const char* bytes, int length)
+{
+    TextSlot* columnSlots = &textSlots_[std::size_t(column) * textSlotsPerColumn];
+    const auto matches = [&](const TextSlot& slot) {
+        return slot.bytes.size() == length && std::memcmp(slot.bytes.constData(), bytes, std::size_t(length)) == 0;
+    };
+    TextSlot& previous = columnSlots[lastSlot_[column]];
+    if (matches(previous))
+        return previous.text;
+    std::uint32_t hash = 2166136261u;
+    for (int index = 0; index < length; ++index)
+        hash = (hash ^ std::uint8_t(bytes[index])) * 16777619u;
+    const int slotIndex = int(hash % textSlotsPerColumn);
+    TextSlot& slot = columnSlots[slotIndex];
+    lastSlot_[column] = slotIndex;
+    if (!matches(slot) || (length == 0 && slot.text.isNull())) {
+        slot.bytes = QByteArray(bytes, length);
+        slot.text = QString::fromUtf8(bytes, length);
+    }
+    return slot.text;
 }
 
 ReadCursor::~ReadCursor()
@@ -93,14 +115,7 @@ std::int64_t ReadCursor::fetch(std::int64_t maxRows, const std::vector<CellKind>
             } else {
                 const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
                 const int length = sqlite3_column_bytes(statement_, column);
-                // Codes, currencies and states repeat row after row: share the
-                // previous row's string instead of decoding it again.
-                QByteArray& last = lastBytes_[column];
-                if (last.size() != length || std::memcmp(last.constData(), bytes, length) != 0) {
-                    last = QByteArray(bytes, length);
-                    lastTexts_[column] = QString::fromUtf8(bytes, length);
-                }
-                cells.emplace_back(lastTexts_[column]);
+                cells.emplace_back(sharedText(column, bytes, length));
             }
         }
         ++rowsRead_;

@@ -88,8 +88,16 @@ private:
     std::int64_t rowsRead_ = 0;
     bool atEnd_ = false;
     bool truncated_ = false;
-    std::vector<QByteArray> lastBytes_;   // per column, to share repeated texts
-    std::vector<QString> lastTexts_;
+    // Texts repeat within a column (codes, names, states): a small cache per
+    // column hands out the same shared string instead of decoding it again.
+    struct TextSlot {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr std::size_t textSlotsPerColumn = 128;
+    const QString& sharedText(int column, const char* bytes, int length);
+    std::vector<TextSlot> textSlots_;    // columns x textSlotsPerColumn
+    std::vector<int> lastSlot_;          // per column, the slot of the previous row
 };
 
 class Database {

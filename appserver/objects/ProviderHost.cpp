@@ -117,12 +117,18 @@ Variant ProviderHost::fetch(const QString& name, int packetSize, std::int64_t cu
 Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int packetSize)
 {
     const int columns = int(open.fields.size());
-    std::vector<Variant> cells;
-    if (packetSize > 0)
-        cells.reserve(std::size_t(packetSize) * std::size_t(columns));
+    // Rows are read in chunks of known size, so a large packet never moves its
+    // cells around while growing; they are moved once, into the packet.
+    constexpr std::int64_t chunkRows = 8192;
+    std::vector<std::vector<Variant>> chunks;
     std::int64_t rows = 0;
     try {
-        rows = open.cursor->fetch(packetSize, open.kinds, cells);
+        while (!open.cursor->atEnd() && (packetSize <= 0 || rows < packetSize)) {
+            const std::int64_t wanted = packetSize > 0 ? std::min<std::int64_t>(chunkRows, packetSize - rows) : chunkRows;
+            std::vector<Variant>& chunk = chunks.emplace_back();
+            chunk.reserve(std::size_t(wanted) * std::size_t(columns));
+            rows += open.cursor->fetch(wanted, open.kinds, chunk);
+        }
     } catch (...) {
         cursors_.erase(cursorId);
         throw;
@@ -141,8 +147,10 @@ Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int pa
         Variant table = Variant::createArray2D(0, int(rows) - 1, 0, columns - 1);
         // Elements are stored row-major and contiguously: move the cells in one pass.
         Variant* target = &table.at(0, 0);
-        for (std::size_t index = 0; index < cells.size(); ++index)
-            target[index] = std::move(cells[index]);
+        for (std::vector<Variant>& chunk : chunks) {
+            for (Variant& cell : chunk)
+                *target++ = std::move(cell);
+        }
         packet.at(2) = std::move(table);
     }
     packet.at(3) = finished ? open.delivered : std::int64_t(-1);
