@@ -181,3 +181,27 @@ TEST_F(ControllerFixture, DestroyingTheControllerFreesItsForm)
     controller.reset();
     EXPECT_EQ(codes, (Codes{ncClosed, ncDestroyed}));
 }
+
+namespace {
+
+class VersionedForm : public TfrmRadical {
+public:
+    explicit VersionedForm(QWidget* owner)
+        : TfrmRadical(owner)
+    {
+        versionString_ = QStringLiteral("6.0.1.18");
+    }
+};
+
+} // namespace
+
+TEST_F(ControllerFixture, GetVersionReadsTheFormsVersionString)
+{
+    const frmRadicalClassRef saved = std::exchange(frmRadicalClass, &CreateFormOf<VersionedForm>);
+    const std::int32_t result = controller->Init(startArray());
+    frmRadicalClass = saved;
+    ASSERT_EQ(result, 0);
+    QString version = QStringLiteral("untouched");
+    controller->GetVersion(version);
+    EXPECT_EQ(version, QStringLiteral("6.0.1.18"));
+}
