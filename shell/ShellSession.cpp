@@ -4,8 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTextStream>
-#include <cstdio>
+#include <utility>
 
 namespace kvshell {
 

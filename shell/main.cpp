@@ -1,7 +1,6 @@
 // kvshell, the reference ERP shell: runs a module library the way the ERP shell
 // does, with a work-centre manager of its own, and plays scripted sessions.
 #include "ShellOptions.h"
-#include "ShellOutput.h"
 #include "ShellSession.h"
 
 #include <QApplication>
