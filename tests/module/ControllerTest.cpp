@@ -205,3 +205,16 @@ TEST_F(ControllerFixture, GetVersionReadsTheFormsVersionString)
     controller->GetVersion(version);
     EXPECT_EQ(version, QStringLiteral("6.0.1.18"));
 }
+
+// After a failed handshake the form is held but not hooked: freeing it sends the
+// close code only, and the controller must not keep a pointer to the freed form.
+TEST_F(ControllerFixture, UnhookedFormIsForgottenWhenFreed)
+{
+    controller->WorkCenter = kv::Variant(kv::DispatchPtr(std::make_shared<FakeWorkCenter>(7999)));
+    EXPECT_THROW(controller->Init(startArray()), std::exception);
+    ASSERT_FALSE(controller->IsFreed());
+    controller->FreeForm(false);
+    EXPECT_EQ(codes, Codes{ncClosed});
+    EXPECT_TRUE(controller->IsFreed());
+    EXPECT_EQ(controller->Form(), nullptr);
+}
