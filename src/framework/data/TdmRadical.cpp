@@ -1,27 +1,172 @@
 #include "framework/data/TdmRadical.h"
 
+#include "environment/AlertLog.h"
+#include "environment/TKeelsonIniC.h"
+#include "framework/data/AuditFields.h"
+#include "framework/data/SilentAbort.h"
+#include "framework/data/TBrokers.h"
+#include "platform/automation/ClassFactory.h"
+#include "platform/dataset/TClientDataSet.h"
+#include "platform/dataset/TSimpleObjectBroker.h"
+#include "platform/dataset/TSocketConnection.h"
+
 #include <QDate>
 
-TdmRadical::TdmRadical(QObject* owner)
-    : QObject(owner)
+using kv::Variant;
+
+namespace {
+
+const QString ApplyLogSource = QStringLiteral("Class knlRadical-311");
+
+QString booleanText(bool value)
 {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// Restores the cursor and the controls of a data set that a walk moved.
+class WalkGuard {
+public:
+    explicit WalkGuard(TClientDataSet& dataSet) : dataSet_(dataSet), position_(dataSet.GetBookmark())
+    {
+        dataSet_.DisableControls();
+    }
+    ~WalkGuard()
+    {
+        if (dataSet_.BookmarkValid(position_))
+            dataSet_.GotoBookmark(position_);
+        dataSet_.EnableControls();
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+private:
+    TClientDataSet& dataSet_;
+    TBookmark position_;
+};
+
+} // namespace
+
+TdmRadical::TdmRadical(QObject* owner)
+    : QObject(owner), sob_(new TSimpleObjectBroker(this)), midas_(new TSocketConnection(this)),
+      lookUpData_(new TSocketConnection(this))
+{
+    sob_->setObjectName(QStringLiteral("SOB"));
+    midas_->setObjectName(QStringLiteral("MIDAS"));
+    lookUpData_->setObjectName(QStringLiteral("scLookUpData"));
+    lookUpData_->SetServerName(QLatin1String(LookUpServerProgId));
+    lookUpData_->SetServerGUID(QStringLiteral("{BB19C8CE-93C6-11D2-B924-0080C8938389}"));
+    lookUpData_->SetAddress(QLatin1String(TSocketConnection::LocalAddress));
+    updateDateSettings();
 }
 
 TdmRadical::~TdmRadical() = default;
 
+void TdmRadical::SetBrokers(TBrokers* brokers)
+{
+    brokers_ = brokers;
+    if (brokers_)
+        textFormats_.services() = kv::FieldTextFormats::brokerServices(*brokers_);
+}
+
+void TdmRadical::SetDateFormatKind(int kind)
+{
+    dateFormatKind_ = kind;
+    updateDateSettings();
+}
+
+void TdmRadical::SetDateSeparator(const QString& separator)
+{
+    dateSeparator_ = separator;
+    updateDateSettings();
+}
+
+void TdmRadical::updateDateSettings()
+{
+    textFormats_.setDateSettings(kv::DateTextSettings{dateFormatKind_, dateSeparator_});
+}
+
+TdmRadical::ServerAddress TdmRadical::ReadServerAddress()
+{
+    ServerAddress server;
+    const TKeelsonIniC profile;
+    if (!profile.ErrorCode.isEmpty() || !profile.Servers.isArray() || profile.Servers.dimensionCount() != 2)
+        return server;
+    // Only the first server of the list is used here.
+    const Variant& servers = profile.Servers;
+    server.address = servers.at(servers.lowBound(1), servers.lowBound(2)).toString();
+    const Variant& port = servers.at(servers.lowBound(1) + 1, servers.lowBound(2));
+    if (!port.isEmptyOrNull())
+        server.port = port.toInt();
+    return server;
+}
+
+void TdmRadical::OpenConnection(TSocketConnection& connection, const QString& localProgId)
+{
+    if (connection.Connected())
+        return;
+    // On the loop-back address the server object lives in this process: no socket.
+    if (connection.Address() == QLatin1String(TSocketConnection::LocalAddress))
+        connection.SetAppServer(kv::CreateOleObject(localProgId));
+    else
+        connection.SetConnected(true);
+}
+
 bool TdmRadical::ConnectServer()
 {
-    return false;
+    if (!brokers_)
+        throw kv::AutomationError(QStringLiteral("%1: the broker must be assigned before connecting").arg(objectName()));
+    const ServerAddress server = ReadServerAddress();
+    midas_->Close();
+    midas_->SetAddress(server.address);
+    midas_->SetObjectBroker(nullptr);
+    midas_->SetPort(server.port);
+    OpenConnection(*midas_, QLatin1String(MainServerProgId));
+
+    appServer_ = midas_->Connected() ? midas_->AppServer() : Variant();
+    if (!appServer_.isDispatch())
+        return false;
+    const Variant login = Variant::arrayOf({brokers_->ProgramID, brokers_->UserID, brokers_->Company,
+                                            brokers_->DBName, booleanText(connectFlag_),
+                                            booleanText(brokers_->ProgramFlagY)});
+    const Variant loginResult = appServer_.call(QStringLiteral("Connect"), {login});
+    const int result = loginResult.isEmptyOrNull() ? 0 : loginResult.toInt();
+    brokers_->ServerData.setText(appServer_.call(QStringLiteral("SvrData")).toString());
+
+    ConnectLookUp();
+    AfterConnect();
+    OpenDataSets();
+    return result == 0;
+}
+
+void TdmRadical::ConnectLookUp()
+{
+    lookUpData_->Close();
+    lookUpData_->SetAddress(midas_->Address());
+    lookUpData_->SetPort(midas_->Port());
+    lookUpData_->SetObjectBroker(nullptr);
+    OpenConnection(*lookUpData_, QLatin1String(LookUpServerProgId));
+}
+
+void TdmRadical::OpenDataSets()
+{
+    for (TClientDataSet* dataSet : findChildren<TClientDataSet*>()) {
+        if (!dataSet->ProviderName().isEmpty() && dataSet->RemoteServer() && !dataSet->Active())
+            dataSet->Open();
+    }
 }
 
 bool TdmRadical::IsConnected() const
 {
-    return appServer_.isDispatch();
+    return midas_->Connected();
 }
 
 void TdmRadical::CloseConnections()
 {
-    appServer_ = kv::Variant();
+    if (midas_->Connected())
+        midas_->Close();
+    if (lookUpData_->Connected())
+        lookUpData_->Close();
+    appServer_ = Variant();
 }
 
 QString TdmRadical::WhatIs(const QString& name) const
@@ -41,4 +186,76 @@ void TdmRadical::LoadServerToday()
         // The server may be older than the call; the local date is close enough.
         serverToday_ = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     }
+}
+
+QString TdmRadical::LangText(const QString& section, const QString& key, const QString& defaultText) const
+{
+    return brokers_ ? brokers_->Host().langText(section, key, defaultText) : defaultText;
+}
+
+void TdmRadical::MakeChangeCountersPositive(TClientDataSet& dataSet)
+{
+    TField* flag = dataSet.FindField(QStringLiteral("FLAG"));
+    if (!flag || !dataSet.Active() || dataSet.IsEmpty())
+        return;
+    WalkGuard guard(dataSet);
+    for (dataSet.Last(); !dataSet.Bof(); dataSet.Prior()) {
+        const int counter = kv::flagValue(flag->AsString());
+        if (counter >= 0)
+            continue;
+        dataSet.Edit();
+        kv::forceSetFieldText(*flag, QString::number(-counter));
+        dataSet.Post();
+    }
+}
+
+bool TdmRadical::ApplyDataSet(TClientDataSet& dataSet)
+{
+    try {
+        // A pending insert or edit is posted before the walk, so that its own
+        // counter is made positive too and never reaches the server negative.
+        dataSet.CheckBrowseMode();
+        MakeChangeCountersPositive(dataSet);
+        for (TClientDataSet* nested : dataSet.NestedDataSets()) {
+            nested->CheckBrowseMode();
+            MakeChangeCountersPositive(*nested);
+        }
+        return dataSet.ApplyUpdates(0) == 0;
+    } catch (const kv::SilentAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        WriteAlertLog(ApplyLogSource, QString::fromUtf8(error.what()), QStringLiteral("D"));
+        throw;
+    }
+}
+
+void TdmRadical::StampAuditFields(TClientDataSet& dataSet)
+{
+    const TDataSetState state = dataSet.State();
+    if (state != dsInsert && state != dsEdit)
+        return;
+    TField* flagField = dataSet.FindField(QStringLiteral("FLAG"));
+    const int flag = flagField ? kv::flagValue(flagField->AsString()) : 0;
+    const bool inserting = state == dsInsert;
+    const std::optional<int> stamped = kv::stampedFlag(flag, inserting);
+    if (!stamped)
+        return;
+    if (serverToday_.isEmpty())
+        LoadServerToday();
+    auto write = [&dataSet](const char* column, const QString& text) {
+        if (TField* field = dataSet.FindField(QLatin1String(column)))
+            kv::forceSetFieldText(*field, text);
+    };
+    const QString userId = brokers_ ? brokers_->UserID : QString();
+    if (inserting) {
+        write("COMPANY", brokers_ ? brokers_->Company : QString());
+        write("CREATOR", userId);
+        write("CREATE_DATE", serverToday_);
+        write("USR_GROUP", brokers_ ? brokers_->UserGroup : QString());
+    } else {
+        write("MODIFIER", userId);
+        write("MODI_DATE", serverToday_);
+    }
+    if (flagField)
+        kv::forceSetFieldText(*flagField, QString::number(*stamped));
 }

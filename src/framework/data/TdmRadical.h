@@ -1,42 +1,70 @@
 // TdmRadical: the root data module. It owns the module's connections to the
-// application server and keeps the server's answers the forms need: the server
-// object, its date, and the date settings the form copies in.
+// application server: MIDAS (the module's own server object), scLookUpData (the
+// lookup-window server) and the object broker SOB. ConnectServer opens MIDAS with
+// the first server of the client profile, logs the session in, loads the server
+// settings into the broker, opens the lookup connection and the data sets. The
+// module keeps the server object, the server's date and the date settings the
+// form copies in, and it owns the field text handlers every data module binds.
 //
-// This level knows only what the form root relies on: whether the module is
-// connected, the server object to ask, and closing the connections. Connecting
-// (the socket connections, the login, opening the data sets) is added by the data
-// layer over this interface.
+// It also applies a data set's changes (ApplyDataSet: the change counters made
+// positive, then one apply that allows no error) and stamps the audit columns of
+// a record (StampAuditFields).
+//
+// The address "127.0.0.1" creates the server objects in this process; any other
+// address goes through the network daemon. Connection failures raise from
+// ConnectServer unchanged: the form reports them. The form assigns the broker
+// before connecting; connecting without one raises.
 #pragma once
 
+#include "framework/data/FieldTextFormats.h"
 #include "platform/automation/Variant.h"
 
 #include <QObject>
 #include <QString>
 
 class TBrokers;
+class TClientDataSet;
+class TSimpleObjectBroker;
+class TSocketConnection;
 
 class TdmRadical : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr const char* MainServerProgId = "VOVEZ01O.Class1";
+    static constexpr const char* LookUpServerProgId = "F2WindowS.Class1";
+    static constexpr int DefaultServerPort = 211;
+
     explicit TdmRadical(QObject* owner = nullptr);
     ~TdmRadical() override;
 
     TBrokers* Brokers() const { return brokers_; }
-    void SetBrokers(TBrokers* brokers) { brokers_ = brokers; }
+    void SetBrokers(TBrokers* brokers);
 
     // The application-server object after connecting; Empty before.
     const kv::Variant& AppServer() const { return appServer_; }
     QString ServerToday() const { return serverToday_; }
+    void SetServerToday(const QString& today) { serverToday_ = today; }
     int DateFormatKind() const { return dateFormatKind_; }
-    void SetDateFormatKind(int kind) { dateFormatKind_ = kind; }
+    void SetDateFormatKind(int kind);
     QString DateSeparator() const { return dateSeparator_; }
-    void SetDateSeparator(const QString& separator) { dateSeparator_ = separator; }
+    void SetDateSeparator(const QString& separator);
     bool ConnectFlag() const { return connectFlag_; }
 
+    TSimpleObjectBroker* SOB() const { return sob_; }
+    TSocketConnection* MIDAS() const { return midas_; }
+    TSocketConnection* scLookUpData() const { return lookUpData_; }
+    // The field handlers of dates, times, percents and codes, with this module's date settings.
+    kv::FieldTextFormats& TextFormats() { return textFormats_; }
+
+    // Opens MIDAS and logs in; true when the server accepted the login.
     virtual bool ConnectServer();
-    virtual void AfterConnect() {}
-    virtual void OpenDataSets() {}
+    // Opens scLookUpData on the address and port of MIDAS.
+    virtual void ConnectLookUp();
+    // Runs after the login, before OpenDataSets; true when the module is ready.
+    virtual bool AfterConnect() { return true; }
+    // Opens every client data set of the module bound to a provider and not yet open.
+    virtual void OpenDataSets();
     // True while the main connection to the application server is open.
     virtual bool IsConnected() const;
     // Closes the main connection, then the lookup connection.
@@ -45,11 +73,34 @@ public:
     QString WhatIs(const QString& name) const;
     void LoadServerToday();
 
+    // Makes the data set's negative change counters positive, posts a pending
+    // edit and applies every change allowing no error; true when none failed.
+    // An exception is logged and raised again.
+    virtual bool ApplyDataSet(TClientDataSet& dataSet);
+    // Stamps the audit columns of the current record (see AuditFields.h):
+    // creation columns while inserting, change columns while editing.
+    void StampAuditFields(TClientDataSet& dataSet);
+
 protected:
     void SetAppServer(const kv::Variant& server) { appServer_ = server; }
+    // The text of `key` in the language files of this module's classes, or the default.
+    QString LangText(const QString& section, const QString& key, const QString& defaultText) const;
 
 private:
+    struct ServerAddress {
+        QString address;
+        int port = DefaultServerPort;
+    };
+    static ServerAddress ReadServerAddress();
+    static void OpenConnection(TSocketConnection& connection, const QString& localProgId);
+    static void MakeChangeCountersPositive(TClientDataSet& dataSet);
+    void updateDateSettings();
+
     TBrokers* brokers_ = nullptr;
+    TSimpleObjectBroker* sob_;
+    TSocketConnection* midas_;
+    TSocketConnection* lookUpData_;
+    kv::FieldTextFormats textFormats_;
     kv::Variant appServer_;
     QString serverToday_;
     int dateFormatKind_ = 1;
