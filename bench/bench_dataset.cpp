@@ -10,6 +10,7 @@
 // - sort: ordering by one column through IndexFieldNames, against
 //   std::stable_sort of that column's (value, row index) pairs.
 // Each time is the best of three runs. Output: "ratio NAME VALUE TARGET".
+// The provider's own work (building packets) is part of both load figures.
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/ProviderProtocol.h"
 #include "platform/dataset/TClientDataSet.h"
@@ -27,7 +28,9 @@ using kv::Variant;
 
 namespace {
 
-constexpr int recordCount = 1'000'000;
+// KV_BENCH_RECORDS overrides the size for a quick look.
+const int recordCount = qEnvironmentVariableIsSet("KV_BENCH_RECORDS") ? qEnvironmentVariableIntValue("KV_BENCH_RECORDS")
+                                                                       : 1'000'000;
 constexpr int packetRecords = 50'000;
 
 struct Column {
@@ -42,38 +45,71 @@ const Column columns[] = {{"TA001", "String", 4},  {"TA002", "String", 11}, {"TA
                           {"TA019", "Integer", 0}, {"TA020", "String", 1},  {"TA021", "String", 30}};
 constexpr int columnCount = int(std::size(columns));
 
-std::vector<Variant> makeRows()
+// The result as the server holds it: one vector per column. Repeating values
+// share one string, as they would coming out of a database driver's cache.
+struct Source {
+    std::vector<std::vector<QString>> texts = std::vector<std::vector<QString>>(columnCount);
+    std::vector<std::vector<double>> reals = std::vector<std::vector<double>>(columnCount);
+    std::vector<int> integers;
+};
+
+Source makeSource()
 {
     static const char* const names[] = {"华东精密", "北方机械厂", "东方电子", "南方五金制品", "西部包装", "远航物流"};
-    std::vector<Variant> rows;
-    rows.reserve(std::size_t(recordCount) * columnCount);
+    std::vector<QString> kinds, days, suppliers;
+    for (int index = 0; index < 20; ++index)
+        kinds.push_back(QStringLiteral("A%1").arg(index, 3, 10, QLatin1Char('0')));
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; ++day)
+            days.push_back(QStringLiteral("2024%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')));
+    }
+    for (int index = 0; index < 2000; ++index)
+        suppliers.push_back(QStringLiteral("V%1").arg(index, 5, 10, QLatin1Char('0')));
+    const QString usd = QStringLiteral("USD"), rmb = QStringLiteral("RMB"), yes = QStringLiteral("Y"), no = QStringLiteral("N");
+    Source source;
+    for (auto& column : source.texts)
+        column.reserve(std::size_t(recordCount));
     for (int record = 0; record < recordCount; ++record) {
         const int supplier = (record * 7919) % 2000;
         const double quantity = double((record * 37) % 1000) + 0.5;
         const double price = double((record * 13) % 500) / 4.0;
-        rows.emplace_back(QStringLiteral("A%1").arg(record % 20, 3, 10, QLatin1Char('0')));
-        rows.emplace_back(QStringLiteral("%1").arg(record, 11, 10, QLatin1Char('0')));
-        rows.emplace_back(QStringLiteral("2024%1%2").arg(record % 12 + 1, 2, 10, QLatin1Char('0')).arg(record % 28 + 1, 2, 10, QLatin1Char('0')));
-        rows.emplace_back(QStringLiteral("V%1").arg(supplier, 5, 10, QLatin1Char('0')));
-        rows.emplace_back(QString::fromUtf8(names[supplier % std::size(names)]));
-        rows.emplace_back(record % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("RMB"));
-        rows.emplace_back(quantity);
-        rows.emplace_back(price);
-        rows.emplace_back(quantity * price);
-        rows.emplace_back(record % 97);
-        rows.emplace_back(record % 3 == 0 ? QStringLiteral("N") : QStringLiteral("Y"));
-        rows.emplace_back(record % 4 == 0 ? QStringLiteral("加急 #%1").arg(record % 1000) : QString());
+        source.texts[0].push_back(kinds[std::size_t(record % 20)]);
+        source.texts[1].push_back(QStringLiteral("%1").arg(record, 11, 10, QLatin1Char('0')));
+        source.texts[2].push_back(days[std::size_t(record % 336)]);
+        source.texts[3].push_back(suppliers[std::size_t(supplier)]);
+        source.texts[4].push_back(QString::fromUtf8(names[supplier % std::size(names)]));
+        source.texts[5].push_back(record % 5 == 0 ? usd : rmb);
+        source.reals[6].push_back(quantity);
+        source.reals[7].push_back(price);
+        source.reals[8].push_back(quantity * price);
+        source.integers.push_back(record % 97);
+        source.texts[10].push_back(record % 3 == 0 ? no : yes);
+        source.texts[11].push_back(record % 4 == 0 ? QStringLiteral("加急 #%1").arg(record % 1000) : QString());
     }
-    return rows;
+    return source;
 }
 
-const std::vector<Variant>& rows()
+const Source& source()
 {
-    static const std::vector<Variant> all = makeRows();
+    static const Source all = makeSource();
     return all;
 }
 
-// Serves rows() in packets, as the application server's provider host does.
+bool isText(int column)
+{
+    return QLatin1String(columns[column].type) == QLatin1String("String");
+}
+
+Variant cellOf(int record, int column)
+{
+    if (isText(column))
+        return source().texts[std::size_t(column)][std::size_t(record)];
+    if (column == 9)
+        return source().integers[std::size_t(record)];
+    return source().reals[std::size_t(column)][std::size_t(record)];
+}
+
+// Serves the source in packets, as the application server's provider host does.
 class Provider : public kv::DispatchObject {
 public:
     Provider() : DispatchObject(QStringLiteral("Bench.Provider"))
@@ -98,7 +134,7 @@ public:
         Variant packet = Variant::createArray2D(0, count - 1, 0, columnCount - 1);
         for (int record = 0; record < count; ++record) {
             for (int column = 0; column < columnCount; ++column)
-                packet.at(record, column) = rows()[std::size_t(first + record) * columnCount + std::size_t(column)];
+                packet.at(record, column) = cellOf(first + record, column);
         }
         const std::int64_t next = first + count >= recordCount ? 0 : first + count;
         return Variant::arrayOf({Variant(next), definitions, packet, Variant(std::int64_t(recordCount))});
@@ -163,15 +199,13 @@ void loadRaw(Provider& provider, RawColumns& raw)
 std::size_t valueBytes()
 {
     std::size_t total = 0;
-    for (std::size_t index = 0; index < rows().size(); ++index) {
-        const Variant& value = rows()[index];
-        const QLatin1String type(columns[index % columnCount].type);
-        if (type == QLatin1String("Float"))
-            total += sizeof(double);
-        else if (type == QLatin1String("Integer"))
-            total += sizeof(std::int32_t);
-        else
-            total += std::size_t(value.toString().toUtf8().size());
+    for (int column = 0; column < columnCount; ++column) {
+        if (!isText(column)) {
+            total += std::size_t(recordCount) * (column == 9 ? sizeof(std::int32_t) : sizeof(double));
+            continue;
+        }
+        for (const QString& text : source().texts[std::size_t(column)])
+            total += std::size_t(text.toUtf8().size());
     }
     return total;
 }
@@ -206,7 +240,7 @@ double dataSetSort(TClientDataSet& dataSet, const char* field)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    rows();
+    source();
     auto provider = std::make_shared<Provider>();
     TSocketConnection connection;
     connection.SetAppServer(provider);

@@ -29,6 +29,8 @@ public:
     bool isPending(Row row) const;
     bool isVisible(Row row) const;          // neither deleted nor gone
     int count() const { return pendingCount_; }
+    // True while no row ever changed: every row is visible, in fetched order.
+    bool untouched() const { return statuses_.empty(); }
 
     void markInserted(Row row);
     // originals: the row's values before this change (kept only for its first change).

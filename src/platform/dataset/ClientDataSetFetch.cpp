@@ -62,6 +62,8 @@ void TClientDataSet::openFromProvider()
     changeLog_.clear();
     order_.clear();
     loadPacketRows(packet);
+    if (cursor_ == 0)
+        store_.shrinkToFit();
 }
 
 void TClientDataSet::bindPacketFields(const Variant& definitions)
@@ -117,8 +119,12 @@ int TClientDataSet::loadPacketRows(const Variant& packet)
                  .arg(columnCount)
                  .arg(fieldDefs_.Count()));
     const Row first = store_.rowCount();
+    if (first == 0 && providerRecordCount_ > rowCount && providerRecordCount_ < std::int64_t(UINT32_MAX)) {
+        // The provider said how many records will come: size the columns once.
+        store_.reserve(Row(providerRecordCount_));
+        order_.reserve(std::size_t(providerRecordCount_));
+    }
     store_.appendRows(rows.arrayElements(), columnCount, packetColumnOf_);
-    order_.reserve(order_.size() + std::size_t(rowCount));
     for (Row row = first; row < store_.rowCount(); ++row)
         order_.push_back(row);
     positionsValid_ = false;
@@ -135,6 +141,8 @@ bool TClientDataSet::fetchMoreForCursor()
     cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
     const int before = int(order_.size());
     const int added = loadPacketRows(packet);
+    if (cursor_ == 0)
+        store_.shrinkToFit();
     if (added == 0)
         return false;
     if (activeSortKeys().empty()) {

@@ -5,6 +5,7 @@
 #include "platform/dataset/TClientDataSet.h"
 
 #include <algorithm>
+#include <numeric>
 
 using kv::Variant;
 
@@ -67,13 +68,18 @@ std::vector<kv::SortKey> TClientDataSet::activeSortKeys() const
 
 void TClientDataSet::rebuildOrder()
 {
+    positionsValid_ = false;
+    if (changeLog_.untouched()) {
+        order_.resize(store_.rowCount());
+        std::iota(order_.begin(), order_.end(), Row(0));
+        return;
+    }
     order_.clear();
     order_.reserve(store_.rowCount());
     for (Row row = 0; row < store_.rowCount(); ++row) {
         if (changeLog_.isVisible(row))
             order_.push_back(row);
     }
-    positionsValid_ = false;
 }
 
 void TClientDataSet::applyOrder(bool keepCurrent)
@@ -91,8 +97,10 @@ void TClientDataSet::applyOrder(bool keepCurrent)
         bof_ = eof_ = true;
         return;
     }
-    const int position = bookmark >= 0 ? positionOf(Row(bookmark)) : -1;
-    current_ = position >= 0 ? position : std::clamp(formerPosition, 0, int(order_.size()) - 1);
+    // One scan finds the current record; the position table is built only when bookmarks need it.
+    const auto found = bookmark >= 0 ? std::find(order_.begin(), order_.end(), Row(bookmark)) : order_.end();
+    current_ = found != order_.end() ? int(found - order_.begin())
+                                     : std::clamp(formerPosition, 0, int(order_.size()) - 1);
 }
 
 void TClientDataSet::ensurePositions() const

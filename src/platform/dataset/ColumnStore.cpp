@@ -123,6 +123,19 @@ void ColumnStore::reserve(Row rows)
     }
 }
 
+void ColumnStore::shrinkToFit()
+{
+    for (Column& column : columns_) {
+        column.bytes.shrink_to_fit();
+        column.int32s.shrink_to_fit();
+        column.int64s.shrink_to_fit();
+        column.doubles.shrink_to_fit();
+        column.spans.shrink_to_fit();
+        column.arena.shrink_to_fit();
+        column.nulls.shrink_to_fit();
+    }
+}
+
 void ColumnStore::clear()
 {
     for (Column& column : columns_) {

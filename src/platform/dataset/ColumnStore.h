@@ -35,6 +35,8 @@ public:
     Row rowCount() const { return rowCount_; }
 
     void reserve(Row rows);
+    // Gives back what growing left unused (once a result is complete).
+    void shrinkToFit();
     void clear();                  // drops every row, keeps the columns
     Row appendRow();               // a new row whose cells are all null
 

@@ -19,11 +19,11 @@
 #include "platform/automation/RemoteDispatch.h"
 #include "platform/automation/Variant.h"
 #include "platform/dataset/TCustomRemoteServer.h"
+#include "platform/dataset/TSimpleObjectBroker.h"
 
 #include <QPointer>
 #include <functional>
 
-class TSimpleObjectBroker;
 
 class TSocketConnection : public TCustomRemoteServer {
     Q_OBJECT
