@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace kv::server {
 namespace {
 
@@ -120,6 +122,7 @@ struct HttpDaemon::Impl {
     ObjectTable objects;
     httplib::Server server;
     int boundPort = 0;
+    int listeningSocket = -1;
 };
 
 void HttpDaemon::Impl::createObject(const httplib::Request& request, httplib::Response& response)
@@ -234,6 +237,14 @@ void HttpDaemon::Impl::install()
     server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
         releaseObject(request, response);
     });
+    // The library listens with a backlog of 5, which drops connections when a
+    // crowd of clients arrives at once; the socket is remembered here so that
+    // bind() can raise the backlog (listening again on Linux only changes it).
+    server.set_socket_options([this](socket_t socket) {
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        listeningSocket = socket;
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         answerError(response, 500, QStringLiteral("Internal error of the application server"));
     });
@@ -263,6 +274,8 @@ int HttpDaemon::bind()
     }
     if (impl_->boundPort <= 0)
         throw AutomationError(QStringLiteral("Cannot listen on %1:%2").arg(impl_->options.host).arg(impl_->options.port));
+    if (impl_->listeningSocket >= 0)
+        ::listen(impl_->listeningSocket, std::max(impl_->options.queuedConnections, 16));
     return impl_->boundPort;
 }
 
