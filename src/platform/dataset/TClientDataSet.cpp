@@ -17,7 +17,8 @@ TClientDataSet::~TClientDataSet()
 {
     // No events while destroying: handlers may belong to owners already half gone.
     closeProviderCursor();
-    for (const QPointer<TDataSource>& source : std::as_const(dataSources_)) {
+    const QList<QPointer<TDataSource>> sources = dataSources_;   // each source unregisters itself
+    for (const QPointer<TDataSource>& source : sources) {
         if (source)
             source->SetDataSet(nullptr);
     }

@@ -158,3 +158,27 @@ TEST_F(TableModelTest, FieldChangeTellsTheDataSourceWhichField)
 
 } // namespace
 } // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(DataSetLifetime, DataSetDestroyedBeforeItsSourceAndModel)
+{
+    TDataSource source;
+    DataSetTableModel model(&source);
+    auto* dataSet = new TClientDataSet;
+    dataSet->FieldDefs().Add(QStringLiteral("ID"), FieldType::Integer);
+    dataSet->CreateDataSet();
+    dataSet->Append();
+    dataSet->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    dataSet->Post();
+    source.SetDataSet(dataSet);
+    EXPECT_EQ(model.rowCount(), 1);
+    delete dataSet;
+    EXPECT_EQ(source.DataSet(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+} // namespace
+} // namespace kv::test
