@@ -68,6 +68,29 @@ int readStoredPiece(const QString& stored, int position, int length)
     return piece.isEmpty() ? 0 : readDigits(piece);
 }
 
+// The three numbers of a typed date in typing order: split at the whole
+// separator, or without one cut at the widths of the kind's mask (4, 2, 2 for
+// year first; 2, 2, 4 for year last; 2 or 3 digits of Republic-era years);
+// `unreadable` for a part that is no number.
+void readTypedParts(const QString& text, const DateTextSettings& settings, int unreadable, int (&parts)[3])
+{
+    const QString& separator = settings.separator;
+    if (separator.isEmpty()) {
+        const qsizetype yearMaskWidth = yearMaskPart(settings.kind).size();
+        const qsizetype yearWidth = yearMaskWidth > 0 ? yearMaskWidth : 4;
+        const bool yearLast = settings.isYearLast();
+        const qsizetype widths[3] = {yearLast ? 2 : yearWidth, 2, yearLast ? yearWidth : 2};
+        qsizetype position = 0;
+        for (int index = 0; index < 3; ++index) {
+            parts[index] = toIntOr(text.mid(position, widths[index]), unreadable);
+            position += widths[index];
+        }
+        return;
+    }
+    for (int index = 0; index < 3; ++index)
+        parts[index] = toIntOr(nthPart(text, separator, index + 1), unreadable);
+}
+
 } // namespace
 
 int readDigits(const QString& text)
@@ -113,14 +136,7 @@ QString dateEntryToStored(const QString& typed, const DateTextSettings& settings
     if (text.isEmpty())
         return {};
     int parts[3];
-    if (settings.separator.isEmpty()) {
-        parts[0] = toIntOr(text.mid(0, 4), 0);
-        parts[1] = toIntOr(text.mid(4, 2), 0);
-        parts[2] = toIntOr(text.mid(6, 2), 0);
-    } else {
-        for (int index = 0; index < 3; ++index)
-            parts[index] = toIntOr(nthPart(text, settings.separator, index + 1), 0);
-    }
+    readTypedParts(text, settings, 0, parts);
     if (parts[0] <= 0 || parts[1] <= 0 || parts[2] <= 0)
         return {};
     const DateParts date = orderParts(parts[0], parts[1], parts[2], settings.kind);
@@ -130,8 +146,7 @@ QString dateEntryToStored(const QString& typed, const DateTextSettings& settings
 QDate dateEntryToDate(const QString& typed, const DateTextSettings& settings)
 {
     int parts[3];
-    for (int index = 0; index < 3; ++index)
-        parts[index] = toIntOr(nthPart(typed, settings.separator, index + 1), -1);
+    readTypedParts(typed.trimmed(), settings, -1, parts);
     if (parts[0] <= 0 || parts[1] <= 0 || parts[2] <= 0)
         return {};
     const DateParts date = orderParts(parts[0], parts[1], parts[2], settings.kind);

@@ -404,6 +404,16 @@ void FieldTextFormats::SecondFldSetText(TField& sender, const QString& text) con
     sender.SetAsLargeInt(*seconds);
 }
 
+QString FieldTextFormats::NumberFieldDisplayFormat(int decimals, const QString& current) const
+{
+    return numberFieldDisplayFormat(decimals, current);
+}
+
+QString FieldTextFormats::NumberFieldEditFormat() const
+{
+    return numberFieldEditFormat();
+}
+
 // Script conversion of text fields.
 
 void FieldTextFormats::DOGetText(TField& sender, QString& text, bool) const

@@ -109,6 +109,10 @@ public:
     void SecondFldGetText(TField& sender, QString& text, bool displayText) const;
     void SecondFldSetText(TField& sender, const QString& text) const;
 
+    // Display format for `decimals` places; a negative count keeps `current`.
+    QString NumberFieldDisplayFormat(int decimals, const QString& current = {}) const;
+    QString NumberFieldEditFormat() const;
+
     void DOGetText(TField& sender, QString& text, bool displayText) const;
     void DOSetText(TField& sender, const QString& text) const;
 

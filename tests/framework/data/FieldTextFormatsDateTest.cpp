@@ -77,6 +77,10 @@ TEST(DateTextFormat, TurnsTypedDatesIntoTheStoredForm)
         {1, "-", "2024-01-05", "20240105"},
         {1, "/-", "2024/-01/-05", "20240105"},   // entry splits at the whole separator
         {1, "", "20240105", "20240105"},
+        {2, "", "01052024", "20240105"},        // without separator: the widths of the mask
+        {3, "", "05012024", "20240105"},
+        {5, "", "1130105", "20240105"},
+        {4, "", "090301", "19200301"},
         {2, "/", "01/05/2024", "20240105"},
         {3, "/", "05/01/2024", "20240105"},
         {3, ".", "5.1.2024", "20240105"},
@@ -124,6 +128,7 @@ TEST(DateTextFormat, TurnsTypedDatesIntoDateValuesRollingOverTheMonthsEnd)
         {1, "2024/x/1", QDate()},
         {1, "2024/1/0", QDate()},
         {1, "2024/1", QDate()},
+        {1, "20240105", QDate()},   // with a separator set, it must be typed
         {1, "", QDate()},
     };
     for (const Row& row : rows) {
@@ -131,6 +136,8 @@ TEST(DateTextFormat, TurnsTypedDatesIntoDateValuesRollingOverTheMonthsEnd)
         EXPECT_EQ(dateEntryToDate(QString::fromUtf8(row.typed), DateTextSettings{row.kind, QStringLiteral("/")}),
                   row.expected);
     }
+    EXPECT_EQ(dateEntryToDate(QStringLiteral("20230230"), DateTextSettings{1, QString()}), QDate(2023, 3, 2));
+    EXPECT_EQ(dateEntryToDate(QStringLiteral("02302023"), DateTextSettings{2, QString()}), QDate(2023, 3, 2));
 }
 
 TEST(DateTextFormat, DateCheckKeepsRealDatesWithinTheServersRange)
