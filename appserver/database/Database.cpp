@@ -98,12 +98,21 @@ std::int64_t ReadCursor::fetch(std::int64_t maxRows, const std::vector<CellKind>
             database_.fail(code, QString());
         }
         for (int column = 0; column < columns; ++column) {
+            const CellKind kind = column < int(kinds.size()) ? kinds[column] : CellKind::Dynamic;
+            if (kind == CellKind::Text) {
+                // A declared text column needs no type query: NULL is the only value without text.
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+                if (bytes)
+                    cells.emplace_back(sharedText(column, bytes, sqlite3_column_bytes(statement_, column)));
+                else
+                    cells.push_back(Variant::null());
+                continue;
+            }
             const int storedType = sqlite3_column_type(statement_, column);
             if (storedType == SQLITE_NULL) {
                 cells.push_back(Variant::null());
                 continue;
             }
-            const CellKind kind = column < int(kinds.size()) ? kinds[column] : CellKind::Dynamic;
             if (kind == CellKind::Number || (kind == CellKind::Dynamic && storedType == SQLITE_FLOAT)) {
                 cells.emplace_back(sqlite3_column_double(statement_, column));
             } else if (kind == CellKind::Integer || (kind == CellKind::Dynamic && storedType == SQLITE_INTEGER)) {
