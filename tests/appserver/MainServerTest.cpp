@@ -210,6 +210,49 @@ TEST_F(MainServerTest, ChangesApplyPerRecordWithTheirErrors)
     EXPECT_EQ(head[2].at(1, 1).toString(), QStringLiteral("苏州新名"));
 }
 
+TEST_F(MainServerTest, CountsRecordsAndForgetsClosedCursors)
+{
+    EXPECT_EQ(call(server, kv::provider::RecordCountMethod, {Variant("pvdMain"), Variant::arrayOf({"MA045='N'", ""})}).toInt64(), 10);
+    EXPECT_EQ(call(server, kv::provider::RecordCountMethod, {Variant("pvdMain"), Variant()}).toInt64(), 41);
+    const Variant first = fetch(server, "pvdMain", 5, 0);
+    const std::int64_t cursor = first[0].toInt64();
+    call(server, kv::provider::CloseMethod, {Variant("pvdMain"), Variant(cursor)});
+    const struct {
+        const char* name;
+        const char* provider;
+        std::int64_t cursor;
+        QString message;
+    } cases[] = {
+        {"Closed", "pvdMain", cursor, QStringLiteral("Cursor %1 of provider pvdMain is not open").arg(cursor)},
+        {"UnknownProvider", "pvdNothing", 0, QStringLiteral("Provider not found: pvdNothing")},
+    };
+    for (const auto& entry : cases) {
+        try {
+            fetch(server, entry.provider, 5, entry.cursor);
+            ADD_FAILURE() << entry.name;
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), entry.message) << entry.name;
+        }
+    }
+}
+
+TEST_F(MainServerTest, ApplyStopsAfterTheAllowedNumberOfErrors)
+{
+    Variant delta = Variant::createArray2D(0, 2, 0, 3);
+    for (int row = 0; row < 3; ++row) {
+        delta.at(row, 0) = "D";
+        delta.at(row, 1) = Variant::arrayOf({"MA001"});
+        delta.at(row, 2) = Variant::arrayOf({QStringLiteral("X%1").arg(row)});
+        delta.at(row, 3) = Variant::arrayOf({Variant()});
+    }
+    const Variant answer = call(server, kv::provider::ApplyMethod, {Variant("pvdMain"), delta, Variant(0)});
+    EXPECT_EQ(answer[0].toInt(), 1);
+    EXPECT_EQ(answer[1].at(0, 1).toString(), QStringLiteral("记录 X0 已被他人修改或删除"));
+    const Variant refused = call(server, kv::provider::ApplyMethod, {Variant("pvdConSave"), delta, Variant(-1)});
+    EXPECT_EQ(refused[0].toInt(), 3);
+    EXPECT_EQ(refused[1].at(2, 1).toString(), QStringLiteral("提供者 pvdConSave 不接受修改"));
+}
+
 TEST_F(MainServerTest, BaseDataRightsAllowEveryRecordAndFormatsAreOptional)
 {
     const Variant rights = call(server, "GetBaseLimitedRecs", {Variant("H11_"), Variant("PURMA.MA001='S001'"), Variant(5)});
