@@ -102,15 +102,23 @@ struct HttpDaemon::Impl {
     {
     }
 
-    void log(const httplib::Request& request, const QString& what, int status, qint64 microseconds) const
+    void log(const httplib::Request& request, const QString& what, const httplib::Response& response,
+             qint64 microseconds) const
     {
         if (!options.log)
             return;
-        options.log(QStringLiteral("%1 %2 %3 %4 %5ms")
-                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                             QString::fromStdString(request.remote_addr), what)
-                        .arg(status < 0 ? 200 : status)
-                        .arg(double(microseconds) / 1000.0, 0, 'f', 1));
+        const int status = response.status < 0 ? 200 : response.status;
+        QString line = QStringLiteral("%1 %2 %3 %4 %5ms")
+                           .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                QString::fromStdString(request.remote_addr), what)
+                           .arg(status)
+                           .arg(double(microseconds) / 1000.0, 0, 'f', 1);
+        if (status >= 400) {
+            const Json body = Json::parse(response.body, nullptr, false);
+            if (body.is_object() && body.contains("error") && body["error"].is_string())
+                line += QStringLiteral(" ") + QString::fromStdString(body["error"].get<std::string>());
+        }
+        options.log(line);
     }
 
     void createObject(const httplib::Request& request, httplib::Response& response);
@@ -132,7 +140,7 @@ void HttpDaemon::Impl::createObject(const httplib::Request& request, httplib::Re
     const Json body = Json::parse(request.body, nullptr, false);
     if (!body.is_object() || !body.contains("progId") || !body["progId"].is_string()) {
         answerError(response, 400, QStringLiteral("A creation request names its progId"));
-        log(request, QStringLiteral("(create)"), response.status, timer.nsecsElapsed() / 1000);
+        log(request, QStringLiteral("(create)"), response, timer.nsecsElapsed() / 1000);
         return;
     }
     const QString progId = QString::fromStdString(body["progId"].get<std::string>());
@@ -148,7 +156,7 @@ void HttpDaemon::Impl::createObject(const httplib::Request& request, httplib::Re
             answerError(response, 500, QString::fromUtf8(error.what()));
         }
     }
-    log(request, progId + QStringLiteral(".(create)"), response.status, timer.nsecsElapsed() / 1000);
+    log(request, progId + QStringLiteral(".(create)"), response, timer.nsecsElapsed() / 1000);
 }
 
 void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Response& response)
@@ -173,6 +181,7 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
             std::vector<Variant> arguments;
             if (packed.isArray())
                 arguments.assign(packed.arrayElements().begin(), packed.arrayElements().end());
+            const std::vector<Variant> sent = arguments;
             const std::string kind = body["kind"].get<std::string>();
             Variant result;
             {
@@ -188,7 +197,13 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
                 else
                     throw AutomationError(QStringLiteral("Unknown call kind %1").arg(QString::fromStdString(kind)));
             }
-            const Variant answer = Variant::arrayOf({result, Variant::arrayOf(arguments)});
+            // Only the arguments the call wrote back travel home, as [index, value] pairs.
+            std::vector<Variant> written;
+            for (std::size_t index = 0; index < arguments.size(); ++index) {
+                if (arguments[index].typeCode() != sent[index].typeCode() || arguments[index] != sent[index])
+                    written.push_back(Variant::arrayOf({Variant(int(index)), arguments[index]}));
+            }
+            const Variant answer = Variant::arrayOf({result, Variant::arrayOf(written)});
             if (acceptsBinary(request) && VariantCodec::weight(answer) > options.binaryThreshold) {
                 const QByteArray bytes = VariantCodec::encode(answer);
                 response.set_content(bytes.constData(), std::size_t(bytes.size()), RemoteDispatch::binaryContentType);
@@ -200,7 +215,7 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
             answerError(response, 500, QString::fromUtf8(error.what()));
         }
     }
-    log(request, what, response.status, timer.nsecsElapsed() / 1000);
+    log(request, what, response, timer.nsecsElapsed() / 1000);
 }
 
 void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::Response& response)
@@ -215,7 +230,7 @@ void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::R
     } else {
         answerError(response, 404, QStringLiteral("Server object %1 does not exist").arg(id));
     }
-    log(request, what, response.status, 0);
+    log(request, what, response, 0);
 }
 
 void HttpDaemon::Impl::install()

@@ -113,9 +113,13 @@ Variant RemoteDispatch::call(const char* kind, const QString& member, std::vecto
                                   .arg(connection_->address, className_, member));
     const Variant& written = answer.at(answer.lowBound() + 1);
     if (written.isArray()) {
-        const int low = written.lowBound();
-        for (int index = 0; index < int(arguments.size()) && low + index <= written.highBound(); ++index)
-            arguments[std::size_t(index)] = written.at(low + index);
+        for (const Variant& pair : written.arrayElements()) {
+            if (!pair.isArray() || pair.elementCount() != 2)
+                continue;
+            const int index = pair.at(pair.lowBound()).toInt();
+            if (index >= 0 && index < int(arguments.size()))
+                arguments[std::size_t(index)] = pair.at(pair.lowBound() + 1);
+        }
     }
     return answer.at(answer.lowBound());
 }

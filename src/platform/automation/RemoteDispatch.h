@@ -14,7 +14,8 @@
 //   POST   /objects        {"progId": P}                 -> {"object": ID, "className": C}
 //   POST   /objects/ID     {"kind": K, "member": M, "arguments": [...]}
 //                          K is "invoke", "get", "set" or "has"
-//                          -> [result, [arguments after the call]] as JSON or binary
+//                          -> [result, [[index, value], ...]] as JSON or binary: the
+//                             result and the arguments the call wrote back
 //   DELETE /objects/ID
 // Errors answer a status >= 400 with {"error": message}.
 #pragma once
