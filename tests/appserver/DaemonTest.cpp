@@ -134,7 +134,8 @@ TEST(Daemon, ErrorsArriveWithTheirMessage)
     const QStringList log = running.logLines();
     EXPECT_EQ(log.filter(QStringLiteral(" VovEZ01O.Class1.ProviderFetch 500 ")).filter(QStringLiteral("拒绝执行: 只能执行一条语句")).size(), 1)
         << log.join('\n').toStdString();
-    EXPECT_EQ(log.filter(QStringLiteral("Excel.Application.(create) 404 Invalid class string: Excel.Application")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral(" Excel.Application.(create) 404 "))
+                  .filter(QStringLiteral("Invalid class string: Excel.Application")).size(), 1);
 }
 
 TEST(Daemon, SurvivesABoundedLoopbackLoadAndStopsCleanly)
