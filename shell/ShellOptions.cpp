@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstring>
 
 namespace kvshell {
@@ -85,6 +86,11 @@ std::optional<ShellOptions> ShellOptions::parse(const QStringList& arguments, QS
         options.script = parser.value(script);
     options.offscreen = parser.isSet(offscreen);
     return options;
+}
+
+QString ShellOptions::databaseFile() const
+{
+    return QFileInfo(database).isFile() ? QFileInfo(database).absoluteFilePath() : QString();
 }
 
 bool ShellOptions::wantsOffscreen(int argc, char** argv)

@@ -1,7 +1,10 @@
 // ShellOptions: the reference shell's command line.
 //
 //   --library PATH             the module library (default: Venq31c.so beside the shell)
-//   --user, --company, --database TEXT   elements 0 to 2 of the start array
+//   --user, --company, --database TEXT   elements 0 to 2 of the start array; a
+//                              --database naming an existing file is also the
+//                              database of the work centre's services (otherwise
+//                              the server profile names it)
 //   --mode N, --rights N       SetRunMode's mode and shell rights (rights default 255)
 //   --argument TEXT            SetRunMode's argument
 //   --condition TEXT           SetCondition with [0, TEXT]
@@ -35,6 +38,9 @@ struct ShellOptions {
     bool noParameterBlock = false;
     std::optional<QString> script;
     bool offscreen = false;
+
+    // The file the services work over; empty when the server profile decides.
+    QString databaseFile() const;
 
     // Parses the arguments (argv[0] first). On a usage error, returns nothing and
     // fills `error`.

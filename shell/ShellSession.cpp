@@ -1,6 +1,9 @@
 #include "ShellSession.h"
 
+#include "CounterService.h"
+#include "LookUpWindowService.h"
 #include "ShellOutput.h"
+#include "ValidatorService.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,10 +24,12 @@ ShellSession::ShellSession(ShellOptions options)
     : options_(std::move(options))
     , manager_(std::make_shared<WorkCenterManager>(options_.dependencyVersion, MessageCatalogue::builtIn()))
     , dialogs_(std::make_shared<ShellDialogs>(options_.script.has_value()))
+    , picks_(std::make_shared<WindowPicks>(options_.script.has_value()))
     , formCommands_([this] { return controller_; })
 {
     WorkCenterManager::registerInstance(manager_);
     ShellDialogs::registerInstance(dialogs_);
+    attachServices();
     formCommands_.registerInto(runner_);
     registerSessionCommands();
 }
@@ -34,9 +39,35 @@ ShellSession::~ShellSession()
     delete controller_;
 }
 
+void ShellSession::attachServices()
+{
+    const auto database = std::make_shared<ServiceDatabase>(options_.databaseFile());
+    manager_->setServices({std::make_shared<ValidatorService>(database),
+                           std::make_shared<LookUpWindowService>(database, picks_, &ShellOutput::line),
+                           std::make_shared<CounterService>(database)});
+}
+
+// "lookup KEY [SECOND [list]]": opens the lookup window as a form's F2 would and
+// prints the first cell of every row of the answer.
+void ShellSession::lookUp(const QString& arguments)
+{
+    const QStringList words = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<kv::Variant> request(19);
+    request[0] = words.value(0);
+    request[1] = words.value(1);
+    request[3] = false;
+    request[9] = words.value(2).compare(QLatin1String("list"), Qt::CaseInsensitive) == 0;
+    const kv::Variant service = manager_->getProperty(QStringLiteral("Com_F2Window"));
+    const kv::Variant answer = service.call(QStringLiteral("F2GetData"), {kv::Variant::arrayOf(request)});
+    ShellOutput::line(QStringLiteral("lookup answer ") + (answer.isArray() ? QStringLiteral("%1 rows").arg(answer.highBound(1) - answer.lowBound(1) + 1)
+                                                                             : answer.typeName()));
+}
+
 void ShellSession::registerSessionCommands()
 {
     runner_.addCommand(QStringLiteral("answer"), [this](const QString& button) { dialogs_->queueAnswer(button); });
+    runner_.addCommand(QStringLiteral("pick"), [this](const QString& rows) { picks_->queue(rows); });
+    runner_.addCommand(QStringLiteral("lookup"), [this](const QString& arguments) { lookUp(arguments); });
     runner_.addCommand(QStringLiteral("wait"), [this](const QString& milliseconds) {
         runner_.delayNext(milliseconds.toInt());
     });
@@ -114,7 +145,7 @@ bool ShellSession::startModule()
             QCoreApplication::exit(0);
     };
     // Answers written before the first action are meant for boxes of the start.
-    runner_.runLeading({QStringLiteral("answer")});
+    runner_.runLeading({QStringLiteral("answer"), QStringLiteral("pick")});
     try {
         controller_->Init(startArray());
     } catch (const std::exception& failure) {

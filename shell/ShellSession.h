@@ -5,7 +5,8 @@
 // the output.
 //
 // Without a script the session lasts until the user closes the form. With one, it
-// lasts until the script ends. An error of GetController or Init is printed as
+// lasts until the script ends. The work centre's services work over the company
+// database (ShellOptions); a script answers their windows with "pick". An error of GetController or Init is printed as
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "ScriptRunner.h"
 #include "ShellDialogs.h"
 #include "ShellOptions.h"
+#include "WindowPicks.h"
 #include "WorkCenterManager.h"
 
 #include <memory>
@@ -33,6 +35,8 @@ private:
     bool startModule();
     void showForm();
     void registerSessionCommands();
+    void attachServices();
+    void lookUp(const QString& arguments);
     void finishScript();
     int endSession();
 
@@ -41,6 +45,7 @@ private:
     ShellOptions options_;
     std::shared_ptr<WorkCenterManager> manager_;
     std::shared_ptr<ShellDialogs> dialogs_;
+    std::shared_ptr<WindowPicks> picks_;
     ModuleHost host_;
     TDLLBaseController* controller_ = nullptr;
     ScriptRunner runner_;

@@ -33,8 +33,10 @@ WorkCenterManager::WorkCenterManager(std::int32_t dependencyVersion, MessageCata
     addMethod(QStringLiteral("ExecWork"), [this](std::vector<kv::Variant>& arguments) { return ExecWork(arguments); });
     addMethod(QStringLiteral("CallHelp"), [this](std::vector<kv::Variant>& arguments) { return CallHelp(arguments); });
     addProperty(QStringLiteral("ProductID"), [] { return kv::Variant(productId); });
-    for (const char* service : {"Com_Validator", "Com_F2Window", "Com_Counter"})
-        addProperty(QString::fromLatin1(service), [] { return kv::Variant(); });
+    const auto service = [](const kv::DispatchPtr& object) { return object ? kv::Variant(object) : kv::Variant(); };
+    addProperty(QStringLiteral("Com_Validator"), [this, service] { return service(services_.validator); });
+    addProperty(QStringLiteral("Com_F2Window"), [this, service] { return service(services_.lookUpWindow); });
+    addProperty(QStringLiteral("Com_Counter"), [this, service] { return service(services_.counter); });
 }
 
 void WorkCenterManager::registerInstance(const std::shared_ptr<WorkCenterManager>& manager)

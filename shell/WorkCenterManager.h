@@ -5,9 +5,9 @@
 // Members: "DependencyVersion" (the interface version, 8000 unless the shell is
 // told otherwise), "Connect", "GetMessage"(kind, code) from the message catalogue,
 // "ProductID" (3), "ExecWork" and "CallHelp" (recorded as output lines
-// "exec <workID>" and "help <element0> <element1>"; nothing is started). The
-// validator, lookup-window and counter services ("Com_Validator", "Com_F2Window",
-// "Com_Counter") are not offered: they read as Empty.
+// "exec <workID>" and "help <element0> <element1>"; nothing is started), and the
+// validator, lookup-window and counter services as the properties "Com_Validator",
+// "Com_F2Window" and "Com_Counter" (Empty for a service the shell does not offer).
 #pragma once
 
 #include "MessageCatalogue.h"
@@ -22,6 +22,13 @@ public:
 
     WorkCenterManager(std::int32_t dependencyVersion, MessageCatalogue catalogue);
 
+    struct Services {
+        kv::DispatchPtr validator;
+        kv::DispatchPtr lookUpWindow;
+        kv::DispatchPtr counter;
+    };
+    void setServices(Services services) { services_ = std::move(services); }
+
     // Lets CreateOleObject(progId()) hand out this object, as a stand-alone form asks.
     static void registerInstance(const std::shared_ptr<WorkCenterManager>& manager);
 
@@ -31,6 +38,7 @@ private:
 
     std::int32_t dependencyVersion_;
     MessageCatalogue catalogue_;
+    Services services_;
 };
 
 } // namespace kvshell
