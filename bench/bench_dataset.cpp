@@ -9,19 +9,35 @@
 //   (UTF-8 bytes of texts, 4 per integer, 8 per floating value);
 // - sort: ordering by one column through IndexFieldNames, against
 //   std::stable_sort of that column's (value, row index) pairs.
+// - the result data set of the query form loaded through the reference query
+//   server ("KvQueryS.Class1", provider "pvdQuery") created in process for the
+//   address 127.0.0.1, against SQLite stepping the same statement; and the
+//   same through the network daemon on another loop-back address, against the
+//   in-process load (the request and the packet are part of both).
 // Each time is the best of three runs. Output: "ratio NAME VALUE TARGET".
 // The provider's own work (building packets) is part of both load figures.
+// KV_BENCH_SERVER_RECORDS sets the size of the server result (default 1,000,000).
+#include "appserver/daemon/HttpDaemon.h"
+#include "appserver/database/Database.h"
+#include "appserver/demo/DemoData.h"
+#include "appserver/objects/ServerClasses.h"
+#include "appserver/objects/ServerEnvironment.h"
+#include "platform/automation/ClassFactory.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/ProviderProtocol.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TSocketConnection.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 using kv::Variant;
@@ -235,6 +251,139 @@ double dataSetSort(TClientDataSet& dataSet, const char* field)
     return best;
 }
 
+// ---- The result data set through the reference query server ----
+
+Variant queryRequest()
+{
+    Variant array = Variant::createArray(0, 13);
+    array[0] = "MOCTH";
+    array[1] = "50";
+    array[12] = Variant::arrayOf({QStringLiteral("MOCTH.TH005='%1'").arg(QLatin1String(kv::server::DemoIdentity::bulkSupplier)),
+                                  QStringLiteral("MOCTK.TK004='%1'").arg(QLatin1String(kv::server::DemoIdentity::bulkSupplier))});
+    array[13] = "CHS";
+    return array;
+}
+
+struct BodyLoad {
+    double seconds = 0;
+    int records = 0;
+    QString sql;
+    QStringList fields;
+};
+
+// The query form's road: ask the query server for the query, then open cdsBody on "pvdQuery".
+BodyLoad loadBody(const QString& address, int port)
+{
+    TSocketConnection connection;
+    connection.setObjectName(QStringLiteral("MIDAS1"));
+    connection.SetAddress(address);
+    connection.SetPort(port);
+    connection.SetServerName(QStringLiteral("KvQueryS.Class1"));
+    BodyLoad load;
+    load.seconds = secondsOf([&] {
+        TClientDataSet body;
+        body.setObjectName(QStringLiteral("cdsBody"));
+        body.SetRemoteServer(&connection);
+        body.SetProviderName(QStringLiteral("pvdQuery"));
+        body.SetFetchOnDemand(false);
+        std::vector<Variant> arguments{queryRequest(), Variant()};
+        if (!connection.appServer()->invoke(QStringLiteral("GetQueryData"), arguments).toBool())
+            throw std::runtime_error("query refused");
+        body.Open();
+        load.records = body.RecordCount();
+        load.fields.clear();
+        for (TField* field : body.Fields())
+            load.fields << field->FieldName() + u':' + kv::fieldTypeName(field->DataType());
+    });
+    std::vector<Variant> none;
+    load.sql = connection.appServer()->invoke(QStringLiteral("SQLCommand"), none).toString();
+    return load;
+}
+
+double sqliteStepping(const QString& file, const QString& sqlText, int expectedRecords)
+{
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = sqlText.toUtf8();
+    int records = 0;
+    const double seconds = secondsOf([&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr);
+        const int columnCount = sqlite3_column_count(statement);
+        std::size_t bytes = 0;
+        double sum = 0;
+        records = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < columnCount; ++column) {
+                if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+                    bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+                } else {
+                    sum += sqlite3_column_double(statement, column);
+                }
+            }
+            ++records;
+        }
+        sqlite3_finalize(statement);
+        if (bytes == 0 && sum == 0)
+            std::printf("(empty result)\n");
+    });
+    sqlite3_close(connection);
+    if (records != expectedRecords)
+        std::printf("sqlite read %d records, the data set %d\n", records, expectedRecords);
+    return seconds;
+}
+
+void benchmarkQueryServer()
+{
+    const int records = qEnvironmentVariableIsSet("KV_BENCH_SERVER_RECORDS")
+        ? qEnvironmentVariableIntValue("KV_BENCH_SERVER_RECORDS")
+        : 1'000'000;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("bench.sqlite"));
+    {
+        kv::server::Database database(file);
+        kv::server::DemoData::fill(database);
+        kv::server::DemoData::addBulkReceipts(database, records);
+    }
+    kv::server::ServerEnvironment::setDatabasePath(file);
+    kv::server::ServerClasses::registerAll(kv::ClassFactory::instance());
+
+    const BodyLoad inProcess = loadBody(QStringLiteral("127.0.0.1"), 211);
+    // What the server alone takes for the same request and packet, for reading the figure.
+    const double providerAlone = secondsOf([] {
+        const kv::DispatchPtr server = kv::CreateOleObject(QStringLiteral("KvQueryS.Class1"));
+        std::vector<Variant> request{queryRequest(), Variant()};
+        server->invoke(QStringLiteral("GetQueryData"), request);
+        std::vector<Variant> fetch{Variant("pvdQuery"), Variant(-1), Variant(0), Variant()};
+        server->invoke(QLatin1String(kv::provider::FetchMethod), fetch);
+    });
+    std::printf("query server alone (request and packet): %.3f s; fields %s\n", providerAlone,
+                qPrintable(inProcess.fields.join(u' ')));
+    const double stepping = sqliteStepping(file, inProcess.sql, inProcess.records);
+    std::printf("query server in process: %.3f s for %d records, sqlite stepping %.3f s\n", inProcess.seconds,
+                inProcess.records, stepping);
+    printRatio("dataset_body_load_inprocess_vs_sqlite", inProcess.seconds / stepping, 1.5);
+
+    kv::server::DaemonOptions options;
+    options.host = QStringLiteral("127.0.0.2");
+    options.port = 0;
+    kv::server::HttpDaemon daemon(options);
+    const int port = daemon.bind();
+    std::thread serving([&daemon] { daemon.run(); });
+    BodyLoad remote;
+    try {
+        remote = loadBody(options.host, port);
+    } catch (...) {
+        daemon.stop();
+        serving.join();
+        throw;
+    }
+    daemon.stop();
+    serving.join();
+    std::printf("query server through the daemon: %.3f s for %d records\n", remote.seconds, remote.records);
+    printRatio("dataset_body_load_daemon_vs_inprocess", remote.seconds / inProcess.seconds, 2.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,5 +425,8 @@ int main(int argc, char** argv)
         std::printf("sort %s: data set %.3f s, stable_sort %.3f s\n", sort.field, ours, baseline);
         printRatio(sort.name, ours / baseline, 1.5);
     }
+    dataSet.Close();
+    raw = RawColumns();
+    benchmarkQueryServer();
     return 0;
 }

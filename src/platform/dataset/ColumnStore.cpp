@@ -39,33 +39,32 @@ std::size_t utf8Length(QStringView text)
 }
 
 // Qt's own encoder would allocate a QByteArray per cell; this one writes in place.
-void appendUtf8(std::vector<char>& out, QStringView text)
+void appendUtf8(std::vector<char>& out, QStringView text, std::size_t length)
 {
-    auto put = [&out](unsigned value) { out.push_back(char(value)); };
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* write = out.data() + start;
     for (qsizetype index = 0; index < text.size(); ++index) {
         char32_t code = text[index].unicode();
         if (code < 0x80) {
-            put(code);
-            continue;
-        }
-        if (code < 0x800) {
-            put(0xC0 | (code >> 6));
-            put(0x80 | (code & 0x3F));
-            continue;
-        }
-        if (QChar::isHighSurrogate(code) && index + 1 < text.size() && QChar::isLowSurrogate(text[index + 1].unicode())) {
+            *write++ = char(code);
+        } else if (code < 0x800) {
+            *write++ = char(0xC0 | (code >> 6));
+            *write++ = char(0x80 | (code & 0x3F));
+        } else if (QChar::isHighSurrogate(code) && index + 1 < text.size()
+                   && QChar::isLowSurrogate(text[index + 1].unicode())) {
             code = QChar::surrogateToUcs4(char16_t(code), text[++index].unicode());
-            put(0xF0 | (code >> 18));
-            put(0x80 | ((code >> 12) & 0x3F));
-            put(0x80 | ((code >> 6) & 0x3F));
-            put(0x80 | (code & 0x3F));
-            continue;
+            *write++ = char(0xF0 | (code >> 18));
+            *write++ = char(0x80 | ((code >> 12) & 0x3F));
+            *write++ = char(0x80 | ((code >> 6) & 0x3F));
+            *write++ = char(0x80 | (code & 0x3F));
+        } else {
+            if (QChar::isSurrogate(code))
+                code = QChar::ReplacementCharacter;
+            *write++ = char(0xE0 | (code >> 12));
+            *write++ = char(0x80 | ((code >> 6) & 0x3F));
+            *write++ = char(0x80 | (code & 0x3F));
         }
-        if (QChar::isSurrogate(code))
-            code = QChar::ReplacementCharacter;
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
     }
 }
 
@@ -177,39 +176,54 @@ void ColumnStore::appendRows(const std::vector<Variant>& rowMajorValues, int pac
 {
     if (packetColumnCount <= 0)
         return;
-    const std::size_t added = rowMajorValues.size() / std::size_t(packetColumnCount);
+    const std::size_t width = std::size_t(packetColumnCount);
+    const std::size_t added = rowMajorValues.size() / width;
     if (std::uint64_t(rowCount_) + added > std::numeric_limits<Row>::max())
         throw DataSetError(QStringLiteral("Too many records"));
     const Row first = rowCount_;
     rowCount_ += Row(added);
+    std::vector<std::pair<std::size_t, int>> sources;   // (store column, packet column)
     for (std::size_t columnIndex = 0; columnIndex < columns_.size(); ++columnIndex) {
-        Column& column = columns_[columnIndex];
-        growColumn(column, rowCount_);
+        growColumn(columns_[columnIndex], rowCount_);
         const int source = columnIndex < packetColumnOf.size() ? packetColumnOf[columnIndex] : -1;
-        if (source < 0)
-            continue;
-        if (column.storage == Storage::Text)
-            reserveArena(column, rowMajorValues, packetColumnCount, source);
-        for (std::size_t rowIndex = 0; rowIndex < added; ++rowIndex) {
-            const Variant& cell = rowMajorValues[rowIndex * std::size_t(packetColumnCount) + std::size_t(source)];
+        if (source >= 0 && source < packetColumnCount)
+            sources.emplace_back(columnIndex, source);
+    }
+    reserveArenas(rowMajorValues, width, sources);
+    // Row by row: the packet is read once, front to back, and each column is written in order.
+    for (std::size_t rowIndex = 0; rowIndex < added; ++rowIndex) {
+        const Variant* rowValues = rowMajorValues.data() + rowIndex * width;
+        for (const auto& [columnIndex, source] : sources) {
+            const Variant& cell = rowValues[source];
             if (!cell.isEmptyOrNull())
-                storeValue(column, first + Row(rowIndex), cell);
+                storeValue(columns_[columnIndex], first + Row(rowIndex), cell);
         }
     }
 }
 
-void ColumnStore::reserveArena(Column& column, const std::vector<Variant>& rowMajorValues,
-                               int packetColumnCount, int source)
+void ColumnStore::reserveArenas(const std::vector<Variant>& rowMajorValues, std::size_t width,
+                                const std::vector<std::pair<std::size_t, int>>& sources)
 {
-    // Sizing the arena once keeps a large load from doubling its bytes' memory.
-    std::size_t characters = column.arena.size();
-    for (std::size_t index = std::size_t(source); index < rowMajorValues.size();
-         index += std::size_t(packetColumnCount)) {
-        if (rowMajorValues[index].isString())
-            characters += utf8Length(rowMajorValues[index].toString());
+    // Sizing each arena once keeps a large load from doubling its bytes' memory.
+    std::vector<std::size_t> bytes(columns_.size(), 0);
+    bool anyText = false;
+    for (const auto& [columnIndex, source] : sources)
+        anyText = anyText || columns_[columnIndex].storage == Storage::Text;
+    if (!anyText)
+        return;
+    for (std::size_t offset = 0; offset + width <= rowMajorValues.size(); offset += width) {
+        for (const auto& [columnIndex, source] : sources) {
+            const Variant& cell = rowMajorValues[offset + std::size_t(source)];
+            if (columns_[columnIndex].storage == Storage::Text && cell.isString())
+                bytes[columnIndex] += utf8Length(cell.toString());
+        }
     }
-    if (characters > column.arena.capacity())
-        column.arena.reserve(std::max(characters, column.arena.size() == 0 ? 0 : 2 * column.arena.capacity()));
+    for (const auto& [columnIndex, source] : sources) {
+        std::vector<char>& arena = columns_[columnIndex].arena;
+        const std::size_t needed = arena.size() + bytes[columnIndex];
+        if (needed > arena.capacity())
+            arena.reserve(std::max(needed, arena.size() == 0 ? 0 : 2 * arena.capacity()));
+    }
 }
 
 bool ColumnStore::isNull(int column, Row row) const
@@ -298,12 +312,10 @@ void ColumnStore::storeValue(Column& column, Row row, const Variant& value)
 void ColumnStore::storeText(Column& column, Row row, const QString& text)
 {
     const std::size_t offset = column.arena.size();
-    appendUtf8(column.arena, text);
-    const std::size_t length = column.arena.size() - offset;
-    if (column.arena.size() > std::numeric_limits<std::uint32_t>::max()) {
-        column.arena.resize(offset);
+    const std::size_t length = utf8Length(text);
+    if (offset + length > std::numeric_limits<std::uint32_t>::max())
         throw DataSetError(QStringLiteral("Text storage of a column exceeds its limit"));
-    }
+    appendUtf8(column.arena, text, length);
     column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(length)};
     column.nulls[row] = false;
 }

@@ -83,8 +83,8 @@ private:
     void growColumn(Column& column, Row rows);
     void storeValue(Column& column, Row row, const Variant& value);
     void storeText(Column& column, Row row, const QString& text);
-    static void reserveArena(Column& column, const std::vector<Variant>& rowMajorValues,
-                             int packetColumnCount, int source);
+    void reserveArenas(const std::vector<Variant>& rowMajorValues, std::size_t width,
+                       const std::vector<std::pair<std::size_t, int>>& sources);
 
     std::vector<Column> columns_;
     Row rowCount_ = 0;
