@@ -35,29 +35,98 @@ ReadCursor::ReadCursor(Database& database, sqlite3_stmt* statement, QueryLimits 
 {
     const int columns = sqlite3_column_count(statement_);
     textSlots_.resize(std::size_t(columns) * textSlotsPerColumn);
-    lastSlot_.assign(std::size_t(columns), 0);
 }
 
 const QString& ReadCursor::sharedText(int column, const char* bytes, int length)
 {
-    TextSlot* columnSlots = &textSlots_[std::size_t(column) * textSlotsPerColumn];
-    const auto matches = [&](const TextSlot& slot) {
-        return slot.bytes.size() == length && std::memcmp(slot.bytes.constData(), bytes, std::size_t(length)) == 0;
-    };
-    TextSlot& previous = columnSlots[lastSlot_[column]];
-    if (matches(previous))
-        return previous.text;
-    std::uint32_t hash = 2166136261u;
-    for (int index = 0; index < length; ++index)
-        hash = (hash ^ std::uint8_t(bytes[index])) * 16777619u;
-    const int slotIndex = int(hash % textSlotsPerColumn);
-    TextSlot& slot = columnSlots[slotIndex];
-    lastSlot_[column] = slotIndex;
-    if (!matches(slot) || (length == 0 && slot.text.isNull())) {
+    return sharedSlot(column, bytes, length).text;
+}
+
+ReadCursor::TextSlot& ReadCursor::sharedSlot(int column, const char* bytes, int length)
+{
+    // The slot is chosen by the length and the first and last eight bytes: cheap
+    // for long texts, and a collision only costs a decode.
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, bytes, std::size_t(std::min(length, 8)));
+    if (length > 8)
+        std::memcpy(&tail, bytes + length - 8, 8);
+    std::uint64_t hash = (std::uint64_t(length) + 1) * 0x9E3779B97F4A7C15ull;
+    hash ^= head * 0xC2B2AE3D27D4EB4Full;
+    hash ^= (tail + (hash >> 31)) * 0x165667B19E3779F9ull;
+    hash ^= hash >> 29;
+    TextSlot& slot = textSlots_[std::size_t(column) * textSlotsPerColumn + std::size_t(hash % textSlotsPerColumn)];
+    const bool same = slot.bytes.size() == length && !slot.text.isNull()
+        && std::memcmp(slot.bytes.constData(), bytes, std::size_t(length)) == 0;
+    if (!same) {
         slot.bytes = QByteArray(bytes, length);
         slot.text = QString::fromUtf8(bytes, length);
+        if (slot.text.isNull())
+            slot.text = QLatin1String("");
+        slot.generation = 0;
     }
-    return slot.text;
+    return slot;
+}
+
+std::int64_t ReadCursor::step()
+{
+    if (rowsRead_ >= limits_.rowCap) {
+        truncated_ = true;
+        atEnd_ = true;
+        return 0;
+    }
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW)
+        return 1;
+    atEnd_ = true;
+    if (code != SQLITE_DONE)
+        database_.fail(code, QString());
+    return 0;
+}
+
+std::int64_t ReadCursor::fetchCells(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Cell>& cells,
+                                    std::vector<QString>& texts)
+{
+    if (atEnd_)
+        return 0;
+    if (texts.empty())
+        ++packetGeneration_;
+    const int columns = columnCount();
+    database_.startClock(limits_);
+    std::int64_t rowsThisPacket = 0;
+    while ((maxRows <= 0 || rowsThisPacket < maxRows) && step()) {
+        for (int column = 0; column < columns; ++column) {
+            Cell& cell = cells.emplace_back();
+            const CellKind kind = column < int(kinds.size()) ? kinds[column] : CellKind::Dynamic;
+            const int storedType = kind == CellKind::Text ? SQLITE_TEXT : sqlite3_column_type(statement_, column);
+            if (storedType == SQLITE_NULL) {
+                cell.kind = Cell::Null;
+            } else if (kind == CellKind::Number || (kind == CellKind::Dynamic && storedType == SQLITE_FLOAT)) {
+                cell.kind = Cell::Number;
+                cell.number = sqlite3_column_double(statement_, column);
+            } else if (kind == CellKind::Integer || (kind == CellKind::Dynamic && storedType == SQLITE_INTEGER)) {
+                cell.kind = Cell::Integer;
+                cell.integer = sqlite3_column_int64(statement_, column);
+            } else {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+                if (!bytes) {
+                    cell.kind = Cell::Null;
+                    continue;
+                }
+                TextSlot& slot = sharedSlot(column, bytes, sqlite3_column_bytes(statement_, column));
+                if (slot.generation != packetGeneration_) {
+                    slot.generation = packetGeneration_;
+                    slot.packetIndex = std::uint32_t(texts.size());
+                    texts.push_back(slot.text);
+                }
+                cell.kind = Cell::Text;
+                cell.text = slot.packetIndex;
+            }
+        }
+        ++rowsRead_;
+        ++rowsThisPacket;
+    }
+    return rowsThisPacket;
 }
 
 ReadCursor::~ReadCursor()

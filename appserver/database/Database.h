@@ -75,6 +75,22 @@ public:
     // Reads up to `maxRows` rows (all remaining when maxRows <= 0) into `cells`,
     // row-major, one Variant per cell; returns the number of rows read.
     std::int64_t fetch(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Variant>& cells);
+    // The compact form of a packet's cells: numbers inline, texts as indexes into
+    // a per-packet list of distinct texts. The provider turns them into Variants
+    // in place, so no cell is built twice.
+    struct Cell {
+        enum Kind : std::uint8_t { Null, Text, Integer, Number };
+        union {
+            double number;
+            std::int64_t integer;
+            std::uint32_t text;
+        };
+        Kind kind;
+    };
+    // As fetch; `texts` collects the distinct texts of one packet (pass it empty
+    // for a new packet and unchanged for the next chunk of the same packet).
+    std::int64_t fetchCells(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Cell>& cells,
+                            std::vector<QString>& texts);
     bool atEnd() const { return atEnd_; }
     bool truncated() const { return truncated_; }
 
@@ -93,11 +109,15 @@ private:
     struct TextSlot {
         QByteArray bytes;
         QString text;
+        std::uint32_t packetIndex = 0;      // position in the packet's text list
+        std::uint32_t generation = 0;       // the packet that position belongs to
     };
-    static constexpr std::size_t textSlotsPerColumn = 128;
+    TextSlot& sharedSlot(int column, const char* bytes, int length);
+    std::int64_t step();                    // 1 for a row, 0 at the end; raises on failure
+    std::uint32_t packetGeneration_ = 0;
+    static constexpr std::size_t textSlotsPerColumn = 512;
     const QString& sharedText(int column, const char* bytes, int length);
     std::vector<TextSlot> textSlots_;    // columns x textSlotsPerColumn
-    std::vector<int> lastSlot_;          // per column, the slot of the previous row
 };
 
 class Database {

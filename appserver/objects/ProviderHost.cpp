@@ -117,17 +117,18 @@ Variant ProviderHost::fetch(const QString& name, int packetSize, std::int64_t cu
 Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int packetSize)
 {
     const int columns = int(open.fields.size());
-    // Rows are read in chunks of known size, so a large packet never moves its
-    // cells around while growing; they are moved once, into the packet.
+    // Rows are read in compact chunks of known size; each cell becomes a
+    // Variant once, in its place in the packet.
     constexpr std::int64_t chunkRows = 8192;
-    std::vector<std::vector<Variant>> chunks;
+    std::vector<std::vector<ReadCursor::Cell>> chunks;
+    std::vector<QString> texts;
     std::int64_t rows = 0;
     try {
         while (!open.cursor->atEnd() && (packetSize <= 0 || rows < packetSize)) {
             const std::int64_t wanted = packetSize > 0 ? std::min<std::int64_t>(chunkRows, packetSize - rows) : chunkRows;
-            std::vector<Variant>& chunk = chunks.emplace_back();
+            std::vector<ReadCursor::Cell>& chunk = chunks.emplace_back();
             chunk.reserve(std::size_t(wanted) * std::size_t(columns));
-            rows += open.cursor->fetch(wanted, open.kinds, chunk);
+            rows += open.cursor->fetchCells(wanted, open.kinds, chunk, texts);
         }
     } catch (...) {
         cursors_.erase(cursorId);
@@ -147,9 +148,21 @@ Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int pa
         Variant table = Variant::createArray2D(0, int(rows) - 1, 0, columns - 1);
         // Elements are stored row-major and contiguously: move the cells in one pass.
         Variant* target = &table.at(0, 0);
-        for (std::vector<Variant>& chunk : chunks) {
-            for (Variant& cell : chunk)
-                *target++ = std::move(cell);
+        for (const std::vector<ReadCursor::Cell>& chunk : chunks) {
+            for (const ReadCursor::Cell& cell : chunk) {
+                switch (cell.kind) {
+                case ReadCursor::Cell::Null: *target = Variant::null(); break;
+                case ReadCursor::Cell::Text: *target = texts[cell.text]; break;
+                case ReadCursor::Cell::Number: *target = cell.number; break;
+                case ReadCursor::Cell::Integer:
+                    if (cell.integer >= INT32_MIN && cell.integer <= INT32_MAX)
+                        *target = int(cell.integer);
+                    else
+                        *target = cell.integer;
+                    break;
+                }
+                ++target;
+            }
         }
         packet.at(2) = std::move(table);
     }
