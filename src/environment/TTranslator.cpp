@@ -3,6 +3,7 @@
 #include "platform/system/SystemInfo.h"
 
 #include <QDir>
+#include <type_traits>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -74,7 +75,8 @@ void TTranslator::raiseLibraryFailure(int status) const
         (reason.isEmpty() ? QStringLiteral("conversion failed with status %1").arg(status) : reason).toStdString());
 }
 
-QByteArray TTranslator::call(KvlConvertFunction function, const QString& text) const
+template <typename Result>
+Result TTranslator::call(KvlConvertFunction function, const QString& text) const
 {
     const QByteArray input = text.toUtf8();
     char* result = nullptr;
@@ -82,29 +84,35 @@ QByteArray TTranslator::call(KvlConvertFunction function, const QString& text) c
     const int status = function(input.constData(), size_t(input.size()), &result, &resultLength);
     if (status != KVL_OK)
         raiseLibraryFailure(status);
-    QByteArray output(result, qsizetype(resultLength));
+    // Taken straight from the library's memory, which is then released.
+    Result output = [&] {
+        if constexpr (std::is_same_v<Result, QString>)
+            return QString::fromUtf8(result, qsizetype(resultLength));
+        else
+            return QByteArray(result, qsizetype(resultLength));
+    }();
     free_(result);
     return output;
 }
 
 QString TTranslator::GBtoBIG5(const QString& text) const
 {
-    return QString::fromUtf8(call(gbToBig5_, text));
+    return call<QString>(gbToBig5_, text);
 }
 
 QString TTranslator::BIG5toGB(const QString& text) const
 {
-    return QString::fromUtf8(call(big5ToGb_, text));
+    return call<QString>(big5ToGb_, text);
 }
 
 QByteArray TTranslator::GetBIG5Data(const QString& text) const
 {
-    return getBig5Data_ ? call(getBig5Data_, text) : text.toUtf8();
+    return getBig5Data_ ? call<QByteArray>(getBig5Data_, text) : text.toUtf8();
 }
 
 QByteArray TTranslator::GetGBData(const QString& text) const
 {
-    return getGbData_ ? call(getGbData_, text) : text.toUtf8();
+    return getGbData_ ? call<QByteArray>(getGbData_, text) : text.toUtf8();
 }
 
 void TTranslator::SaveOrder(const QString& filePath, const QString& text, int codePage) const

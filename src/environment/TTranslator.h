@@ -57,6 +57,7 @@ private:
     KvlFreeFunction free_ = nullptr;
     KvlLastErrorFunction lastError_ = nullptr;
 
-    QByteArray call(KvlConvertFunction function, const QString& text) const;
+    template <typename Result>
+    Result call(KvlConvertFunction function, const QString& text) const;
     [[noreturn]] void raiseLibraryFailure(int status) const;
 };
