@@ -46,22 +46,22 @@ std::optional<QString> askLookUp(const QString& table, const QString& key, const
 
 } // namespace
 
-CodeLookupSpec costCodeLookup()
+CodeLookup costCodeLookup()
 {
     return {QStringLiteral("SYS056"), QStringLiteral("ACTMA"), QStringLiteral("66")};
 }
 
-CodeLookupSpec customerCodeLookup()
+CodeLookup customerCodeLookup()
 {
     return {QStringLiteral("SYS054"), QStringLiteral("COPMA"), QStringLiteral("61")};
 }
 
-CodeLookupSpec providerCodeLookup()
+CodeLookup providerCodeLookup()
 {
     return {QStringLiteral("SYS055"), QStringLiteral("PURMA"), QString()};
 }
 
-CodeLookupSpec barCodeLookup()
+CodeLookup barCodeLookup()
 {
     return {QStringLiteral("SYS053"), QStringLiteral("INVMB"), QStringLiteral("63")};
 }
@@ -90,7 +90,7 @@ std::optional<Variant> firstAnswerCell(const Variant& answer)
                                        : first.at(first.lowBound());
 }
 
-QString resolveCodeEntry(const QString& typed, const QString& parameterValue, const CodeLookupSpec& spec,
+QString resolveCodeEntry(const QString& typed, const QString& parameterValue, const CodeLookup& lookup,
                          const Variant& parameterList, const CodeEntryServices& services)
 {
     if (typed.isEmpty())
@@ -99,11 +99,11 @@ QString resolveCodeEntry(const QString& typed, const QString& parameterValue, co
     if (parameterValue == QStringLiteral("1"))
         return converted;
     const Variant parameters = convertedParameterList(typed, parameterList, services);
-    return askLookUp(spec.table, lookupKeyFor(parameterValue, spec.key), parameters, services).value_or(converted);
+    return askLookUp(lookup.table, lookupKeyFor(parameterValue, lookup.key), parameters, services).value_or(converted);
 }
 
 std::optional<QString> resolveBarCodeEntry(const QString& typed, const QString& parameterValue,
-                                           const QString& codeKind, const CodeLookupSpec& spec,
+                                           const QString& codeKind, const CodeLookup& lookup,
                                            const Variant& parameterList, const CodeEntryServices& services)
 {
     if (typed.isEmpty())
@@ -118,7 +118,7 @@ std::optional<QString> resolveBarCodeEntry(const QString& typed, const QString& 
     if (parameterValue != QStringLiteral("1") && parameterValue != QStringLiteral("2")
         && parameterValue != QStringLiteral("3"))
         return std::nullopt;
-    return resolveCodeEntry(typed, parameterValue, spec, parameterList, services);
+    return resolveCodeEntry(typed, parameterValue, lookup, parameterList, services);
 }
 
 } // namespace kv

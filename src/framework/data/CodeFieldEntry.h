@@ -19,16 +19,16 @@ namespace kv {
 
 // One kind of code: the company parameter that decides, and where the lookup
 // window looks it up.
-struct CodeLookupSpec {
+struct CodeLookup {
     QString parameterKey;
     QString table;
     QString key;
 };
 
-CodeLookupSpec costCodeLookup();       // "SYS056", "ACTMA", "66"
-CodeLookupSpec customerCodeLookup();   // "SYS054", "COPMA", "61"
-CodeLookupSpec providerCodeLookup();   // "SYS055", "PURMA", key given by the caller
-CodeLookupSpec barCodeLookup();        // "SYS053", "INVMB", "63"
+CodeLookup costCodeLookup();       // "SYS056", "ACTMA", "66"
+CodeLookup customerCodeLookup();   // "SYS054", "COPMA", "61"
+CodeLookup providerCodeLookup();   // "SYS055", "PURMA", key given by the caller
+CodeLookup barCodeLookup();        // "SYS053", "INVMB", "63"
 
 struct CodeEntryServices {
     // Typed text to the database's script; text stays as it is when unset.
@@ -47,14 +47,14 @@ std::optional<Variant> firstAnswerCell(const Variant& answer);
 
 // The code to store for `typed`. `parameterList` replaces the one-element list
 // of the typed text as the lookup's extra parameter when it is not empty.
-QString resolveCodeEntry(const QString& typed, const QString& parameterValue, const CodeLookupSpec& spec,
+QString resolveCodeEntry(const QString& typed, const QString& parameterValue, const CodeLookup& lookup,
                          const Variant& parameterList, const CodeEntryServices& services);
 
 // Item codes: with code kind "2" the bar-code table ("INVMH", key "01") is asked
 // first; otherwise, or when it gives no answer, the item table as above, but only
 // for parameter values "1", "2" and "3". Nothing means: leave the field as it is.
 std::optional<QString> resolveBarCodeEntry(const QString& typed, const QString& parameterValue,
-                                           const QString& codeKind, const CodeLookupSpec& spec,
+                                           const QString& codeKind, const CodeLookup& lookup,
                                            const Variant& parameterList, const CodeEntryServices& services);
 
 } // namespace kv

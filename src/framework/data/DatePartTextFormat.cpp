@@ -92,10 +92,7 @@ FieldRefusal yearMonthRefusal(const QString& stored)
 
 QString yearMonthEditMask(const DateTextSettings& settings)
 {
-    const QString year = yearMaskPart(settings.kind);
-    if (settings.isYearLast())
-        return kTwoDigits + settings.separator + year + kMaskTail;
-    return year + settings.separator + kTwoDigits + kMaskTail;
+    return yearMonthEditMask(settings.kind, settings.separator);
 }
 
 QString yearDisplayText(const QString& stored, const DateTextSettings& settings)

@@ -168,22 +168,6 @@ bool passesDateCheck(const QDate& date)
     return !date.isValid() || passesDateCheck(date.toString(QStringLiteral("yyyyMMdd")));
 }
 
-QString yearMaskPart(int kind)
-{
-    switch (kind) {
-    case dt_YYYYMMDD:
-    case dt_MMDDYYYY:
-    case dt_DDMMYYYY:
-        return QStringLiteral("9999");
-    case dt_YYMMDD:
-        return QStringLiteral("99");
-    case dt_YYYMMDD:
-        return QStringLiteral("999");
-    default:
-        return {};
-    }
-}
-
 QString dateEditMask(const DateTextSettings& settings)
 {
     const QString& separator = settings.separator;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "framework/data/DateTextSettings.h"
+#include "framework/data/YearMonthMask.h"   // yearMaskPart: the year positions of a mask
 
 #include <QDate>
 #include <QDateTime>
@@ -38,9 +39,6 @@ QDate dateEntryToDate(const QString& typed, const DateTextSettings& settings);
 bool passesDateCheck(const QString& stored);
 bool passesDateCheck(const QDate& date);
 
-// The year positions of a mask: "9999" for kinds 1 to 3, "99" for kind 4,
-// "999" for kind 5, empty for any other kind.
-QString yearMaskPart(int kind);
 // The entry mask of a full date, with the whole separator.
 QString dateEditMask(const DateTextSettings& settings);
 // What an edit under `mask` shows while nothing is typed: every digit position

@@ -436,13 +436,13 @@ CodeEntryServices FieldTextFormats::codeEntryServices() const
     return services;
 }
 
-CodeLookupSpec FieldTextFormats::withOverrides(CodeLookupSpec spec, const QString& table, const QString& key)
+CodeLookup FieldTextFormats::withOverrides(CodeLookup lookup, const QString& table, const QString& key)
 {
     if (!table.isEmpty())
-        spec.table = table;
+        lookup.table = table;
     if (!key.isEmpty())
-        spec.key = key;
-    return spec;
+        lookup.key = key;
+    return lookup;
 }
 
 void FieldTextFormats::storeCode(TField& sender, const QString& code) const
@@ -455,33 +455,33 @@ void FieldTextFormats::storeCode(TField& sender, const QString& code) const
 void FieldTextFormats::CostFieldSetText(TField& sender, const QString& text, const QString& table,
                                         const QString& key, const Variant& parameters) const
 {
-    const CodeLookupSpec spec = withOverrides(costCodeLookup(), table, key);
-    const QString parameter = services_.sysInfo ? services_.sysInfo(spec.parameterKey) : QString();
-    storeCode(sender, resolveCodeEntry(text, parameter, spec, parameters, codeEntryServices()));
+    const CodeLookup lookup = withOverrides(costCodeLookup(), table, key);
+    const QString parameter = services_.sysInfo ? services_.sysInfo(lookup.parameterKey) : QString();
+    storeCode(sender, resolveCodeEntry(text, parameter, lookup, parameters, codeEntryServices()));
 }
 
 void FieldTextFormats::CustomerFieldSetText(TField& sender, const QString& text) const
 {
-    const CodeLookupSpec spec = customerCodeLookup();
-    const QString parameter = services_.sysInfo ? services_.sysInfo(spec.parameterKey) : QString();
-    storeCode(sender, resolveCodeEntry(text, parameter, spec, Variant(), codeEntryServices()));
+    const CodeLookup lookup = customerCodeLookup();
+    const QString parameter = services_.sysInfo ? services_.sysInfo(lookup.parameterKey) : QString();
+    storeCode(sender, resolveCodeEntry(text, parameter, lookup, Variant(), codeEntryServices()));
 }
 
 void FieldTextFormats::ProviderFieldSetText(TField& sender, const QString& text, const QString& key) const
 {
-    const CodeLookupSpec spec = withOverrides(providerCodeLookup(), QString(), key);
-    const QString parameter = services_.sysInfo ? services_.sysInfo(spec.parameterKey) : QString();
-    storeCode(sender, resolveCodeEntry(text, parameter, spec, Variant(), codeEntryServices()));
+    const CodeLookup lookup = withOverrides(providerCodeLookup(), QString(), key);
+    const QString parameter = services_.sysInfo ? services_.sysInfo(lookup.parameterKey) : QString();
+    storeCode(sender, resolveCodeEntry(text, parameter, lookup, Variant(), codeEntryServices()));
 }
 
 void FieldTextFormats::BarCodeFieldSetText(TField& sender, const QString& text, const QString& table,
                                            const QString& key, const Variant& parameters) const
 {
-    const CodeLookupSpec spec = withOverrides(barCodeLookup(), table, key);
-    const QString parameter = services_.sysInfo ? services_.sysInfo(spec.parameterKey) : QString();
+    const CodeLookup lookup = withOverrides(barCodeLookup(), table, key);
+    const QString parameter = services_.sysInfo ? services_.sysInfo(lookup.parameterKey) : QString();
     const QString codeKind = barCodeKindField_ ? barCodeKindField_->AsString() : QString();
     if (const std::optional<QString> code =
-            resolveBarCodeEntry(text, parameter, codeKind, spec, parameters, codeEntryServices()))
+            resolveBarCodeEntry(text, parameter, codeKind, lookup, parameters, codeEntryServices()))
         storeCode(sender, *code);
 }
 

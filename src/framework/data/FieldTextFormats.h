@@ -135,7 +135,7 @@ private:
     QString toDatabaseScript(const QString& text) const;
     QString toUiScript(const QString& text) const;
     CodeEntryServices codeEntryServices() const;
-    static CodeLookupSpec withOverrides(CodeLookupSpec spec, const QString& table, const QString& key);
+    static CodeLookup withOverrides(CodeLookup lookup, const QString& table, const QString& key);
     void storeCode(TField& sender, const QString& code) const;
 
     Services services_;

@@ -81,7 +81,7 @@ TEST_F(CodeEntryTest, NoAnswerKeepsTheConvertedTypedCode)
 {
     answers[QStringLiteral("PURMA/06")] = Variant::createArray(0, -1);   // an empty answer
     EXPECT_EQ(resolveCodeEntry(QStringLiteral("p1"), QStringLiteral("2"),
-                               CodeLookupSpec{"SYS055", "PURMA", "05"}, Variant(), services()),
+                               CodeLookup{"SYS055", "PURMA", "05"}, Variant(), services()),
               QStringLiteral("db:p1"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].secondKey, Variant("06"));
