@@ -23,6 +23,12 @@
 // - the data-set events as replaceable std::function members;
 // - DisableControls/EnableControls and change notifications to data sources.
 //
+// What it does not do: filters, aggregates, lookup fields, master-detail
+// filtering. Nested data sets are only applied together with their master
+// (AddNestedDataSet). Of the reconcile actions, raSkip (the default) and raAbort
+// leave the record pending, raCancel and raRefresh restore its fetched values,
+// raMerge and raCorrect take it as applied.
+//
 // Records live in a ColumnStore (typed columns, no allocation per numeric cell),
 // built for results of a million rows. The data set is not thread-safe: it runs
 // on the user-interface thread like everything that uses it. Errors are
@@ -44,7 +50,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
-
 
 class TDataSource;
 
