@@ -139,6 +139,11 @@ struct Route {
     bool throughDaemon;
 };
 
+void PrintTo(const Route& route, std::ostream* stream)
+{
+    *stream << route.name;
+}
+
 class TdmConnectTest : public ::testing::TestWithParam<Route> {
 protected:
     void SetUp() override
@@ -155,14 +160,24 @@ TEST_P(TdmConnectTest, OpensTheHeadInPacketsAndGivesTheFormItsRights)
 {
     ConnectedForm session(demoDatabase(), QString::fromLatin1(GetParam().address), port());
     TdmBase& module = *session.module;
+    // Data sets bound to a provider open with the connection; the others stay closed.
+    auto* savedConditions = new TClientDataSet(&module);
+    savedConditions->SetRemoteServer(module.MIDAS());
+    savedConditions->SetProviderName("pvdConSave");
+    auto* unbound = new TClientDataSet(&module);
+    unbound->SetRemoteServer(module.MIDAS());
     ASSERT_TRUE(module.ConnectServer());
     session.form->LoadUserRights();
+    EXPECT_TRUE(savedConditions->Active());
+    EXPECT_FALSE(unbound->Active());
 
     EXPECT_TRUE(module.IsConnected());
     EXPECT_EQ(module.MIDAS()->Address(), GetParam().address);
     EXPECT_EQ(module.MIDAS()->Port(), port());
     EXPECT_TRUE(module.scLookUpData()->Connected());
     EXPECT_EQ(module.scLookUpData()->Address(), GetParam().address);
+    EXPECT_EQ(module.MIDAS()->AppServer().toDispatch()->className(), "VovEZ01O.Class1");
+    EXPECT_EQ(module.scLookUpData()->AppServer().toDispatch()->className(), "F2WindowS.Class1");
     EXPECT_EQ(module.WhatIs("TODAY"), QDate::currentDate().toString("yyyyMMdd"));
 
     // Server settings reach the broker, the form and the module.
