@@ -32,8 +32,15 @@ public:
     }
     ~WalkGuard()
     {
-        if (dataSet_.BookmarkValid(position_))
-            dataSet_.GotoBookmark(position_);
+        try {
+            // A record the walk could not post (refused by the form) is left as it was.
+            if (dataSet_.State() == dsEdit)
+                dataSet_.Cancel();
+            if (dataSet_.BookmarkValid(position_))
+                dataSet_.GotoBookmark(position_);
+        } catch (const std::exception&) {
+            // The position is a comfort; the failure that ended the walk is what counts.
+        }
         dataSet_.EnableControls();
     }
     WalkGuard(const WalkGuard&) = delete;

@@ -184,6 +184,22 @@ TEST_F(TdmBaseFieldsTest, RefusedRecordIsNotPosted)
     EXPECT_EQ(module.cdsMain()->State(), dsBrowse);
 }
 
+TEST_F(TdmBaseFieldsTest, ApplyStopsSilentlyAtARecordTheFormRefuses)
+{
+    addSavedRecord("S1", "-2");
+    addSavedRecord("S2", "-5");
+    addSavedRecord("S3", "-1");
+    module.cdsMain()->SetRecNo(1);
+    module.Form.validateRecord = [](TClientDataSet& dataSet) { return dataSet.FieldByName("MA001")->AsString() != "S2"; };
+    EXPECT_THROW(module.ApplyDataSet(*module.cdsMain()), kv::SilentAbort);
+    EXPECT_EQ(module.cdsMain()->State(), dsBrowse);
+    EXPECT_EQ(module.cdsMain()->RecNo(), 1);
+    EXPECT_TRUE(module.cdsMain()->Locate("MA001", Variant("S3")));
+    EXPECT_EQ(text("FLAG"), "1");    // walked before the refusal
+    EXPECT_TRUE(module.cdsMain()->Locate("MA001", Variant("S2")));
+    EXPECT_EQ(text("FLAG"), "-5");   // left as it was
+}
+
 struct EntryCase {
     const char* name;
     const char* field;
