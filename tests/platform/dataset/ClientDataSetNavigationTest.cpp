@@ -77,6 +77,19 @@ TEST_F(DataSetFixture, PacketsAreAskedWithTheirSizeAndTheRequestGoesWithTheFirst
     EXPECT_EQ(dataSet.ProviderRecordCount(), 5);
 }
 
+TEST_F(DataSetFixture, PacketOfNoRecordsGivesTheFieldsAndLaterPacketsTheRecords)
+{
+    dataSet.SetPacketRecords(0);
+    dataSet.Open();
+    EXPECT_EQ(dataSet.FieldCount(), 6);
+    EXPECT_TRUE(dataSet.IsEmpty());
+    EXPECT_FALSE(dataSet.AllRecordsFetched());
+    dataSet.SetPacketRecords(2);
+    EXPECT_EQ(dataSet.GetNextPacket(), 2);
+    EXPECT_EQ(code(), QStringLiteral("S01"));
+    EXPECT_EQ(dataSet.RecordCount(), 2);
+}
+
 TEST_F(DataSetFixture, ClosingDropsTheProvidersCursorOnlyWhileRecordsRemain)
 {
     dataSet.SetPacketRecords(2);
