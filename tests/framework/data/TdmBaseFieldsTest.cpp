@@ -200,6 +200,26 @@ TEST_F(TdmBaseFieldsTest, ApplyStopsSilentlyAtARecordTheFormRefuses)
     EXPECT_EQ(text("FLAG"), "-5");   // left as it was
 }
 
+TEST_F(TdmBaseFieldsTest, ScrollHooksOfTheForm)
+{
+    addSavedRecord("S1", "0");
+    addSavedRecord("S2", "0");
+    int searchCalls = 0;
+    TDataSource* sourceSeen = nullptr;
+    module.Form.searchScroll = [&](TClientDataSet&, TDataSource& source) {
+        ++searchCalls;
+        sourceSeen = &source;
+    };
+    module.Form.afterScroll = [](TClientDataSet&) { throw kv::AutomationError("colour component gone"); };
+    module.cdsMain()->First();
+    EXPECT_EQ(searchCalls, 1);
+    EXPECT_EQ(sourceSeen, module.dsMain());
+    module.ScrollHookEnabled = false;
+    EXPECT_NO_THROW(module.cdsMain()->Next());   // the form's failure does not stop the scroll
+    EXPECT_EQ(text("MA001"), "S2");
+    EXPECT_EQ(searchCalls, 1);
+}
+
 struct EntryCase {
     const char* name;
     const char* field;
