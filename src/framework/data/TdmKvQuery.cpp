@@ -1,0 +1,188 @@
+#include "framework/data/TdmKvQuery.h"
+
+#include "environment/AlertLog.h"
+#include "framework/data/ColumnSortCycle.h"
+#include "framework/data/TBrokers.h"
+#include "framework/data/YearMonthMask.h"
+#include "platform/automation/ClassFactory.h"
+
+using kv::Variant;
+
+namespace {
+
+const QString ResyncFailurePrefix = QStringLiteral("DoubleCD-1025:");
+
+// Suspends the data-change notifications of a data source and the controls of
+// its data set for the life of the guard.
+class QuietDataSource {
+public:
+    explicit QuietDataSource(TDataSource& source) : source_(source), wasEnabled_(source.Enabled())
+    {
+        source_.SetEnabled(false);
+        if (TClientDataSet* dataSet = source_.DataSet())
+            dataSet->DisableControls();
+    }
+    ~QuietDataSource()
+    {
+        if (TClientDataSet* dataSet = source_.DataSet())
+            dataSet->EnableControls();
+        source_.SetEnabled(wasEnabled_);
+    }
+    QuietDataSource(const QuietDataSource&) = delete;
+    QuietDataSource& operator=(const QuietDataSource&) = delete;
+
+private:
+    TDataSource& source_;
+    bool wasEnabled_;
+};
+
+} // namespace
+
+TdmKvQuery::TdmKvQuery(QObject* owner)
+    : TdmSingle(owner), midas1_(new TSocketConnection(this)), cdsBody_(new TwwClientDataSet(this)),
+      dsBody_(new TwwDataSource(this))
+{
+    midas1_->setObjectName(QStringLiteral("MIDAS1"));
+    midas1_->SetServerName(QLatin1String(QueryServerProgId));
+    cdsBody_->setObjectName(QStringLiteral("cdsBody"));
+    cdsBody_->SetProviderName(QStringLiteral("pvdQuery"));
+    cdsBody_->SetRemoteServer(midas1_);
+    cdsBody_->SetFetchOnDemand(false);
+    dsBody_->setObjectName(QStringLiteral("dsBody"));
+    dsBody_->SetDataSet(cdsBody_);
+    MIDAS()->AfterDisconnect = [this](TSocketConnection& connection) { MIDASAfterDisconnect(connection); };
+}
+
+TdmKvQuery::~TdmKvQuery()
+{
+    // The base module disconnects MIDAS after this level is gone.
+    MIDAS()->AfterDisconnect = nullptr;
+    try {
+        cdsBody_->Close();
+    } catch (const std::exception&) {
+        // A server that is gone has no cursor left to drop.
+    }
+    if (midas1_->Connected())
+        midas1_->Close();
+}
+
+// ---- connecting --------------------------------------------------------------------
+
+bool TdmKvQuery::AfterConnect()
+{
+    const bool connected = TdmSingle::AfterConnect();
+    if (!connected)
+        return connected;
+    if (MIDAS()->Address() == QLatin1String(TSocketConnection::LocalAddress)) {
+        const kv::DispatchPtr server = kv::CreateOleObject(QLatin1String(QueryServerProgId));
+        midas1_->SetAppServer(server);
+        QueryServer = Variant(server);
+        return connected;
+    }
+    cdsBody_->SetRemoteServer(midas1_);
+    midas1_->Close();
+    midas1_->SetAddress(MIDAS()->Address());
+    midas1_->SetPort(MIDAS()->Port());
+    midas1_->SetObjectBroker(nullptr);
+    midas1_->SetServerName(QLatin1String(QueryServerProgId));
+    midas1_->Open();
+    QueryServer = midas1_->AppServer();
+    return connected;
+}
+
+void TdmKvQuery::OpenDataSets()
+{
+    for (TClientDataSet* dataSet : findChildren<TClientDataSet*>()) {
+        if (dataSet != cdsBody_ && !dataSet->ProviderName().isEmpty() && dataSet->RemoteServer() && !dataSet->Active())
+            dataSet->Open();
+    }
+}
+
+void TdmKvQuery::OpenBody()
+{
+    cdsBody_->Close();
+    cdsBody_->Open();
+}
+
+void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)
+{
+    try {
+        cdsBody_->Close();
+    } catch (const std::exception&) {
+        // The result goes whether or not its cursor could be dropped.
+    }
+    if (midas1_->Connected())
+        midas1_->Close();
+    QueryServer = Variant();
+}
+
+// ---- the result follows the head ---------------------------------------------------
+
+void TdmKvQuery::cdsMainAfterScroll(TClientDataSet& dataSet)
+{
+    TdmSingle::cdsMainAfterScroll(dataSet);
+    // The result belongs to the head record it was queried for.
+    if (!resynchronizing_ && cdsBody_->Active())
+        cdsBody_->EmptyDataSet();
+}
+
+// ---- masks -------------------------------------------------------------------------
+
+QString TdmKvQuery::YearMonthEditMask() const
+{
+    return kv::yearMonthEditMask(DateFormatKind(), DateSeparator());
+}
+
+QString TdmKvQuery::YearFirstYearMonthEditMask() const
+{
+    return kv::yearFirstYearMonthEditMask(DateFormatKind(), DateSeparator());
+}
+
+// ---- sorting the result ------------------------------------------------------------
+
+void TdmKvQuery::SortBody(const QString& fieldName)
+{
+    if (!QueryForm.sortEnabled || !QueryForm.sortEnabled() || !cdsBody_->Active())
+        return;
+    const int countBefore = cdsBody_->RecordCount();
+    if (fieldName.isEmpty()) {
+        if (!BodySortField.isEmpty()) {
+            BodySortField.clear();
+            cdsBody_->SetIndexFieldNames(BodyDefaultOrder);
+        }
+    } else if (TField* field = cdsBody_->FindField(fieldName); field && kv::isSortableField(*field)) {
+        if (FormMode() == 0)
+            sortBodyBy(*field);
+    }
+    if (cdsBody_->RecordCount() != countBefore)
+        resynchronizeHeadAndBody();
+}
+
+void TdmKvQuery::sortBodyBy(TField& field)
+{
+    const QString name = field.FieldName();
+    if (BodySortField.compare(name, Qt::CaseInsensitive) != 0) {
+        BodySortField = name;
+        kv::sortAscending(*cdsBody_, name);
+        return;
+    }
+    kv::toggleSortDirection(*cdsBody_, name);
+}
+
+void TdmKvQuery::resynchronizeHeadAndBody()
+{
+    try {
+        QuietDataSource quietHead(*dsMain());
+        QuietDataSource quietBody(*dsBody_);
+        // Stepping the head away and back re-links the result; the result itself
+        // is what is being re-synchronised, so it must not be emptied meanwhile.
+        resynchronizing_ = true;
+        cdsMain()->Next();
+        cdsMain()->Prior();
+        resynchronizing_ = false;
+    } catch (const std::exception& error) {
+        resynchronizing_ = false;
+        const QString program = Brokers() ? Brokers()->ProgramID : QString();
+        WriteAlertLog(program, ResyncFailurePrefix + QString::fromUtf8(error.what()), QStringLiteral("D"));
+    }
+}

@@ -1,0 +1,69 @@
+// TdmKvQuery: the data module of the multi-page query screens. On top of
+// TdmSingle (whose cdsMain holds the head records) it keeps the query
+// application server "KvQueryS.Class1" as QueryServer, reached over its own
+// connection MIDAS1, and the result data set cdsBody (provider "pvdQuery") the
+// form fills after each query and shows through dsBody.
+//
+// On the loop-back address "127.0.0.1" the query server is created in this
+// process and no socket is opened; any other address reaches it through the
+// network daemon on the address and port of MIDAS. When MIDAS drops, the result
+// is closed and MIDAS1 disconnected; moving to another head record empties the
+// result. SortBody sorts the result by a clicked title: ascending, descending,
+// ascending again.
+//
+// It does not run queries: the form sends the request through QueryServer and
+// then opens cdsBody (OpenBody). What it needs of the form comes through
+// QueryFormHooks; a missing hook means sorting is off.
+#pragma once
+
+#include "framework/data/TdmSingle.h"
+#include "platform/dataset/TSocketConnection.h"
+
+class TdmKvQuery : public TdmSingle {
+    Q_OBJECT
+
+public:
+    static constexpr const char* QueryServerProgId = "KvQueryS.Class1";
+
+    struct QueryFormHooks {
+        std::function<bool()> sortEnabled;   // the form allows sorting the result
+    };
+
+    explicit TdmKvQuery(QObject* owner = nullptr);
+    ~TdmKvQuery() override;
+
+    TSocketConnection* MIDAS1() const { return midas1_; }
+    TwwClientDataSet* cdsBody() const { return cdsBody_; }
+    TwwDataSource* dsBody() const { return dsBody_; }
+
+    QueryFormHooks QueryForm;
+
+    // The query server object; Empty until connected and after MIDAS drops.
+    kv::Variant QueryServer;
+    QString BodySortField;
+    QString BodyDefaultOrder;
+
+    bool AfterConnect() override;
+    // The result opens after a query, never with the other data sets.
+    void OpenDataSets() override;
+    // Reads the rows of the last query into cdsBody (closed first).
+    void OpenBody();
+
+    void MIDASAfterDisconnect(TSocketConnection& connection);
+    void cdsMainAfterScroll(TClientDataSet& dataSet) override;
+
+    // Year-month masks in the module's date style and separator.
+    QString YearMonthEditMask() const;
+    QString YearFirstYearMonthEditMask() const;
+
+    void SortBody(const QString& fieldName);
+
+private:
+    void sortBodyBy(TField& field);
+    void resynchronizeHeadAndBody();
+
+    TSocketConnection* midas1_;
+    TwwClientDataSet* cdsBody_;
+    TwwDataSource* dsBody_;
+    bool resynchronizing_ = false;
+};
