@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +24,9 @@ namespace {
 
 QByteArray fixture(const QString& relative)
 {
-    QFile file(qEnvironmentVariable("KV_SOURCE_DIR") + "/tests/data/lang/" + relative);
+    // Beside this source file, so the suite finds its fixtures however it is started.
+    const QString dataFolder = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../data/lang/";
+    QFile file(dataFolder + relative);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + relative.toStdString());
     return file.readAll();

@@ -5,6 +5,7 @@
 #include "environment/TTranslator.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TranslatorLoading, FindsTheLibraryBesideTheBinary)
 {
     TTranslator translator;
-    EXPECT_EQ(translator.libraryPath(), QDir(qEnvironmentVariable("KV_BINARY_DIR")).filePath("Kvlanguage.so"));
+    EXPECT_EQ(translator.libraryPath(), QDir(QCoreApplication::applicationDirPath()).filePath("Kvlanguage.so"));
     EXPECT_EQ(translator.GBtoBIG5("委外供应商的头发"), "委外供應商的頭髮");
     EXPECT_EQ(translator.BIG5toGB("委外供應商的頭髮"), "委外供应商的头发");
     EXPECT_EQ(translator.GetBIG5Data("为"), QByteArray("\xac\xb0"));
