@@ -59,6 +59,8 @@ struct RemoteDispatch::Connection {
     {
         std::lock_guard lock(mutex);
         dropStaleConnection();
+        // Releasing must not hold up the caller when the daemon is gone.
+        client.set_connection_timeout(1, 0);
         client.Delete(path);
     }
 
