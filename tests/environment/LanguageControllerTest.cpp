@@ -6,6 +6,7 @@
 
 #include "environment/FormTranslation.h"
 #include "environment/LanguageDirectory.h"
+#include "environment/TCodeConverter.h"
 #include "environment/TKvLangController.h"
 #include "platform/ui/PropertyAccess.h"
 
@@ -289,6 +290,19 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageMessages,
                                            MessageRow{"MalformedFile", "TfrmBroken", "sHello", "默认"},
                                            MessageRow{"NameIsNotAQuery", "TfrmLangBase", "a'] | //*[@x='", "默认"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The form's message lookup: a found message is used as the file has it; a
+// missing one falls back to the default, converted for display when asked.
+TEST(LanguageFormMessages, ConvertOnlyTheDefault)
+{
+    LanguageInstallation setup("950");
+    const TCodeConverter converter(nullptr, kv::CodePageSettings::fromCodePages("936", "950", "936"));
+    EXPECT_EQ(kv::GetLangText("TfrmLangBase", "sHello", "你好", true, &converter), "你好（基礎）");
+    EXPECT_EQ(kv::GetLangText("TfrmLangBase", "sNone", "按住CTRL并单击鼠标以跟踪链接", true, &converter),
+              "按住CTRL並單擊鼠標以跟蹤鏈接");
+    EXPECT_EQ(kv::GetLangText("TfrmLangBase", "sNone", "自定义项%d", false, &converter), "自定义项%d");
+    EXPECT_EQ(kv::GetLangText("TfrmLangBase", "sNone", "自定义项%d", true, nullptr), "自定义项%d");
+}
 
 TEST(LanguageControllerText, XmlTextTranslatesAndAFileNameReplacesIt)
 {
