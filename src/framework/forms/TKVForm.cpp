@@ -1,5 +1,9 @@
 #include "framework/forms/TKVForm.h"
 
+#include "environment/FormTranslation.h"
+#include "environment/TCodeConverter.h"
+#include "environment/TKvLangController.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +19,10 @@ TKVForm::TKVForm(QWidget* owner)
     QFont formFont(QStringLiteral("宋体"));
     formFont.setPixelSize(13);
     setFont(formFont);
+    converter_ = new TCodeConverter(this);
+    converter_->setObjectName(QStringLiteral("KvConverter"));
+    langController_ = new TKvLangController(this);
+    langController_->setObjectName(QStringLiteral("LangController"));
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -39,8 +47,17 @@ void TKVForm::FormCreate()
 {
     converted_ = false;
     autoTranslate_ = true;
-    for (QObject* component : findChildren<QObject*>())
+    const bool english = converter_->CodePage() == QLatin1String("437");
+    for (QObject* component : findChildren<QObject*>()) {
+        if (english) {
+            if (auto* widget = qobject_cast<QWidget*>(component)) {
+                QFont font = widget->font();
+                font.setFamily(QStringLiteral("Tahoma"));
+                widget->setFont(font);
+            }
+        }
         PrepareComponent(component);
+    }
 }
 
 // Input-method names do not exist here; fonts follow the English code page and
@@ -105,26 +122,26 @@ void TKVForm::ConvertFormOnce()
 {
     if (converted_)
         return;
+    converter_->ConvertForm(this);
     converted_ = true;
 }
 
+// Each class of the chain, most basic first, up to the toolkit's own form class.
 void TKVForm::TranslateObject(QObject* object)
 {
-    Q_UNUSED(object);
+    kv::TranslateByClassChain(object, *langController_);
 }
 
+// A data module's chain stops before the form root as well.
 void TKVForm::TranslateDataModule(QObject* dataModule)
 {
-    Q_UNUSED(dataModule);
+    kv::TranslateByClassChain(dataModule, *langController_, QStringLiteral("TKVForm"));
 }
 
 QString TKVForm::GetLangText(const QString& section, const QString& key, const QString& defaultText,
                              bool convert) const
 {
-    Q_UNUSED(section);
-    Q_UNUSED(key);
-    Q_UNUSED(convert);
-    return defaultText;
+    return kv::GetLangText(section, key, defaultText, convert, converter_);
 }
 
 void TKVForm::FormShow()

@@ -3,6 +3,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "framework/forms/TInteraParam.h"
+#include "environment/TCodeConverter.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/ui/DialogService.h"
 #include "platform/system/SystemInfo.h"
@@ -137,13 +138,14 @@ bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
     ApplyTranslation();
     setWindowTitle(brokers_->ProgramName + QLatin1Char('[') + brokers_->GetSysInfo(QStringLiteral("KVT002"))
                    + QLatin1Char(']'));
+    KvConverter()->ConvertForm(this);
     SetupControls();
 
     hostWindow_ = qintptr(element(3).isEmptyOrNull() ? 0 : element(3).toInt64());
     if (!brokers_->ReportText.trimmed().isEmpty())
         reportSetting_ = brokers_->ReportText.trimmed();
     profileStrings_[0] = element(2).toString();
-    return true;
+    return !connectFailed_;
 }
 
 void TfrmRadical::ApplyTranslation()
@@ -152,6 +154,21 @@ void TfrmRadical::ApplyTranslation()
     TranslateObject(this);
     if (dataModule_)
         TranslateDataModule(dataModule_);
+}
+
+QString TfrmRadical::uiCodePage() const { return KvConverter()->UICodePage(); }
+
+QString TfrmRadical::otherCodePage() const { return KvConverter()->DBCodePage(); }
+
+QString TfrmRadical::systemCodePage() const { return KvConverter()->SystemCodePage(); }
+
+int TfrmRadical::conversionMode() const { return KvConverter()->ConversionMode(); }
+
+QString TfrmRadical::convertText(int kind, const QString& text) const { return KvConverter()->ConvertText(kind, text); }
+
+QString TfrmRadical::langText(const QString& section, const QString& key, const QString& defaultText) const
+{
+    return GetLangText(section, key, defaultText, false);
 }
 
 void TfrmRadical::ReadClientProfile()
@@ -176,7 +193,7 @@ void TfrmRadical::LoadUserRights()
     if (!dataModule_)
         return;
     dataModule_->SetBrokers(brokers_);
-    if (!dataModule_->IsConnected())
+    if (!ConnectDataModule())
         return;
     brokers_->UserGroup = brokers_->ServerData.value(QStringLiteral("USER_GROUP"));
     extraRights_ = brokers_->ServerData.value(QStringLiteral("EX_POWER"));
@@ -188,6 +205,24 @@ void TfrmRadical::LoadUserRights()
     dataModule_->SetDateFormatKind(sys001_);
     dataModule_->SetDateSeparator(sys002_);
     sqlType_ = dataModule_->WhatIs(QStringLiteral("SQLTYPE")).toInt();
+}
+
+// Connects the data module; a failure is reported to the user here, and the
+// start reports failure to the shell instead of raising it a second time.
+bool TfrmRadical::ConnectDataModule()
+{
+    try {
+        if (dataModule_->ConnectServer())
+            return true;
+    } catch (const std::exception& error) {
+        kv::MessageRequest request;
+        request.type = kv::DialogType::Error;
+        request.caption = windowTitle();
+        request.text = QString::fromUtf8(error.what());
+        kv::DialogService::current().showMessage(request);
+    }
+    connectFailed_ = true;
+    return false;
 }
 
 TfrmRadical::RightsSet TfrmRadical::ParseRights(const QString& powerData, bool* ok)
@@ -285,10 +320,10 @@ void TfrmRadical::GetBaseClassParam(QObject* sender, TInteraParam* param)
         param->PriceVisible = rightsSet_.test(32) || rightsSet_.test(34);
         param->AmountVisible = rightsSet_.test(33) || rightsSet_.test(35);
         param->FastInput = fastInput_;
-        param->ToDatabase = [](const kv::Variant& value) { return value; };
-        param->FromDatabase = [](const kv::Variant& value) { return value; };
+        param->ToDatabase = [this](const kv::Variant& value) { return KvConverter()->ToDatabase(value); };
+        param->FromDatabase = [this](const kv::Variant& value) { return KvConverter()->FromDatabase(value); };
         param->FormCaption = windowTitle();
-        param->CodePage = QStringLiteral("936");
+        param->CodePage = KvConverter()->CodePage();
     }
     lookupCallMode_ = 0;
 }

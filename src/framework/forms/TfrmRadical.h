@@ -108,6 +108,12 @@ public:
     qint64 formWindowHandle() const override;
     int commandMask() const override;
     void afterMessage() override;
+    QString uiCodePage() const override;
+    QString otherCodePage() const override;
+    QString systemCodePage() const override;
+    int conversionMode() const override;
+    QString convertText(int kind, const QString& text) const override;
+    QString langText(const QString& section, const QString& key, const QString& defaultText) const override;
 
 protected:
     void FormShow() override;
@@ -129,6 +135,7 @@ protected:
 
 private:
     void StartStandAlone();
+    bool ConnectDataModule();
 
     int sys001_ = 1;
     QString sys002_;
@@ -150,6 +157,7 @@ private:
     int lookupCallMode_ = 0;
     bool fastInput_ = false;
     bool startFailed_ = false;
+    bool connectFailed_ = false;
     kv::Variant lookupOpenParam_;
     kv::Variant lookupReturnValue_;
     int resultCode_ = 0;

@@ -1,5 +1,6 @@
 // The form root: program id, rights, keys, help, the start from the shell's array.
 #include "framework/data/TBrokers.h"
+#include "framework/data/TdmRadical.h"
 #include "framework/forms/TfrmRadical.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/ui/ScriptedDialogService.h"
@@ -195,6 +196,71 @@ TEST(TfrmRadicalTest, DisabledGlyphIsAppendedRight)
     EXPECT_EQ(both.pixel(4 + 1, 1), palette.color(QPalette::Dark).rgb());
     EXPECT_EQ(both.pixel(4 + 2, 2), palette.color(QPalette::Light).rgb());
     EXPECT_EQ(both.pixel(4 + 0, 0), palette.color(QPalette::Button).rgb());
+}
+
+} // namespace
+
+namespace {
+
+// A data module whose connection the test decides.
+class ScriptedDataModule : public TdmRadical {
+public:
+    std::function<bool(TBrokers&)> connect;
+    bool ConnectServer() override { return connect(*Brokers()); }
+};
+
+TEST(TfrmRadicalTest, RightsComeFromTheConnectedServer)
+{
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    HostedForm hosted;
+    ScriptedDataModule dataModule;
+    dataModule.connect = [](TBrokers& brokers) {
+        brokers.ServerData.setText(QStringLiteral("USER_GROUP=G01\nEX_POWER=X1\nGROUP_LIST=G01;G02\n"
+                                                  "POWER_DATA=N,N,N,NYNNNNRNNNNY,NNNNNNN,NNNNNNN"));
+        return true;
+    };
+    hosted.form->SetDataModule(&dataModule);
+    EXPECT_TRUE(hosted.form->InitializeForm(kv::Variant::arrayOf({"KV", "DEMO", "DEMO", 0, "block"})));
+    EXPECT_EQ(hosted.form->Rights(), elements({37, 38, 34, 45}));
+    EXPECT_EQ(hosted.form->Brokers()->UserGroup, "G01");
+    EXPECT_EQ(hosted.form->ExtraRights(), "X1");
+    EXPECT_EQ(hosted.form->GroupList(), "G01;G02");
+    EXPECT_EQ(dataModule.Brokers(), hosted.form->Brokers());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST(TfrmRadicalTest, ConnectionFailureIsShownAndTheStartFails)
+{
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    HostedForm hosted;
+    ScriptedDataModule dataModule;
+    dataModule.connect = [](TBrokers&) -> bool {
+        throw kv::AutomationError(QStringLiteral("Cannot reach the application server at 127.0.0.9:211"));
+    };
+    hosted.form->SetDataModule(&dataModule);
+    EXPECT_FALSE(hosted.form->InitializeForm(kv::Variant::arrayOf({"KV", "DEMO", "DEMO", 0, "block"})));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+    EXPECT_EQ(dialogs.messages().first().text, "Cannot reach the application server at 127.0.0.9:211");
+}
+
+TEST(TfrmRadicalTest, EmptyPowerDataIsReported)
+{
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    HostedForm hosted;
+    ScriptedDataModule dataModule;
+    dataModule.connect = [](TBrokers& brokers) {
+        brokers.ServerData.setText(QStringLiteral("USER_GROUP=G01"));
+        return true;
+    };
+    hosted.form->SetDataModule(&dataModule);
+    hosted.form->InitializeForm(kv::Variant::arrayOf({"KV", "DEMO", "DEMO", 0, "block"}));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().text.startsWith(QStringLiteral("消息 000004")));
+    EXPECT_EQ(hosted.form->Rights(), elements({}, {15, 29}));
 }
 
 } // namespace
