@@ -81,6 +81,8 @@ BENCHMARK(BM_OpenCCDirect)->Unit(benchmark::kMillisecond);
 // machine is shared, and wall time would measure the neighbours as well.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text, so the ratio line starts its line in logs and pipes.
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
