@@ -3,17 +3,11 @@
 // box bound to a data field.
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include <QComboBox>
 #include <QObject>
-#include <QString>
 #include <QWidget>
-#include <ostream>
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 class TfrmLangRoot : public QWidget {
     Q_OBJECT
