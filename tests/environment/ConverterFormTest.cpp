@@ -23,9 +23,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <memory>
 
 namespace {
+
+// Rows print as their names in test output.
+template <typename Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 using kv::CodePageSettings;
 using kv::Variant;

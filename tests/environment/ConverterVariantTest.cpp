@@ -6,8 +6,17 @@
 #include "environment/TCodeConverter.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
+
+// Rows print as their names in test output.
+template <typename Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 using kv::CodePageSettings;
 using kv::Variant;

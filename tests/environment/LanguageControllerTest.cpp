@@ -19,9 +19,18 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <memory>
 
 namespace {
+
+// Rows print as their names in test output.
+template <typename Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 QByteArray fixture(const QString& relative)
 {

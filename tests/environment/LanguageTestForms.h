@@ -3,8 +3,6 @@
 // box bound to a data field.
 #pragma once
 
-#include "support/QtPrinters.h"
-
 #include <QComboBox>
 #include <QObject>
 #include <QWidget>

@@ -8,8 +8,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
+
+// Rows print as their names in test output.
+template <typename Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 struct LoadRow {
     const char* name;

@@ -7,11 +7,20 @@
 #include <QByteArray>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Rows print as their names in test output.
+template <typename Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 struct CallResult {
     int status = -1;
