@@ -10,12 +10,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
-
 namespace kvtest {
 
 class DemoFixture {
