@@ -164,8 +164,9 @@ TEST_P(TdmKvQueryRouteTest, ConnectsTheHeadAndTheQueryServer)
 {
     QuerySession session(demoDatabase(), address(), port());
     TdmKvQuery& module = *session.module;
-    ASSERT_TRUE(module.ConnectServer());
+    // The form root connects its data module, then reads the rights from the server settings.
     session.form->LoadUserRights();
+    ASSERT_TRUE(module.IsConnected());
     EXPECT_TRUE(session.form->Rights().test(30));
     EXPECT_FALSE(session.form->Rights().test(31));
 
