@@ -138,7 +138,8 @@ bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
     ApplyTranslation();
     setWindowTitle(brokers_->ProgramName + QLatin1Char('[') + brokers_->GetSysInfo(QStringLiteral("KVT002"))
                    + QLatin1Char(']'));
-    KvConverter()->ConvertForm(this);
+    // The form's texts were converted once above; only the new caption is left.
+    KvConverter()->ConvertFormCaption(this, KvConverter()->LanguageType());
     SetupControls();
 
     hostWindow_ = qintptr(element(3).isEmptyOrNull() ? 0 : element(3).toInt64());

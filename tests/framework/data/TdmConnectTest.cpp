@@ -166,8 +166,9 @@ TEST_P(TdmConnectTest, OpensTheHeadInPacketsAndGivesTheFormItsRights)
     savedConditions->SetProviderName("pvdConSave");
     auto* unbound = new TClientDataSet(&module);
     unbound->SetRemoteServer(module.MIDAS());
-    ASSERT_TRUE(module.ConnectServer());
+    // The form connects its data module when it loads the user's rights.
     session.form->LoadUserRights();
+    ASSERT_TRUE(module.IsConnected());
     EXPECT_TRUE(savedConditions->Active());
     EXPECT_FALSE(unbound->Active());
 
