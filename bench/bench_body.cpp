@@ -12,6 +12,7 @@
 //
 // Loading the result (in process against SQLite stepping, and through the daemon
 // against in process) is measured by bench_dataset on the same query.
+#include "BestTime.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -40,22 +41,7 @@ const int recordCount = qEnvironmentVariableIsSet("KV_BENCH_RECORDS") ? qEnviron
 // The column sorted: item codes, many records per code, in no order.
 const QString sortColumn = QStringLiteral("TI004");
 
-double secondsOf(const std::function<void()>& run)
-{
-    double best = 1e300;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-void printRatio(const char* name, double value, double target)
-{
-    std::printf("ratio %s %.3f %.2f\n", name, value, target);
-    std::fflush(stdout);
-}
+using kvbench::printRatio;
 
 Variant receiptsRequest()
 {
@@ -110,7 +96,7 @@ SqliteResult stepStatement(const QString& file, const QString& sqlText)
 
 double stableSortBaseline(const std::vector<std::string>& values)
 {
-    return secondsOf([&values] {
+    return kvbench::bestSecondsOf([&values] {
         std::vector<std::pair<std::string, int>> pairs;
         pairs.reserve(values.size());
         for (std::size_t index = 0; index < values.size(); ++index)

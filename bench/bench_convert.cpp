@@ -6,6 +6,8 @@
 #include "environment/TCodeConverter.h"
 
 #include <QCoreApplication>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <map>
@@ -77,20 +79,6 @@ void BM_OpenCCDirect(benchmark::State& state)
 BENCHMARK(BM_ConvertVariant)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCCDirect)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's processor time per iteration for the ratio line: the
-// machine is shared, and wall time would measure the neighbours as well.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text, so the ratio line starts its line in logs and pipes.
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
@@ -98,19 +86,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    kvbench::RatioReporter reporter(kvbench::RatioReporter::Clock::Processor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto timeOf = [&reporter](const std::string& prefix) {
-        for (const auto& [name, seconds] : reporter.seconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return seconds;
-        }
-        return 0.0;
-    };
-    const double ours = timeOf("BM_ConvertVariant");
-    const double baseline = timeOf("BM_OpenCCDirect");
-    if (ours > 0 && baseline > 0)
-        std::cout << "ratio convert_variant " << ours / baseline << " 1.2" << std::endl;
+    reporter.printRatio("convert_variant", "BM_ConvertVariant", "BM_OpenCCDirect", "1.2");
     benchmark::Shutdown();
     return 0;
 }

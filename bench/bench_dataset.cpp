@@ -17,6 +17,7 @@
 // Each time is the best of three runs. Output: "ratio NAME VALUE TARGET".
 // The provider's own work (building packets) is part of both load figures.
 // KV_BENCH_SERVER_RECORDS sets the size of the server result (default 1,000,000).
+#include "BestTime.h"
 #include "appserver/daemon/HttpDaemon.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -157,22 +158,7 @@ public:
     }
 };
 
-double secondsOf(const std::function<void()>& run)
-{
-    double best = 1e300;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-void printRatio(const char* name, double value, double target)
-{
-    std::printf("ratio %s %.3f %.2f\n", name, value, target);
-    std::fflush(stdout);
-}
+using kvbench::printRatio;
 
 void openAll(TClientDataSet& dataSet)
 {
@@ -229,7 +215,7 @@ std::size_t valueBytes()
 template <typename Value>
 double baselineSort(const std::vector<Value>& values)
 {
-    return secondsOf([&values] {
+    return kvbench::bestSecondsOf([&values] {
         std::vector<std::pair<Value, int>> pairs;
         pairs.reserve(values.size());
         for (std::size_t index = 0; index < values.size(); ++index)
@@ -280,7 +266,7 @@ BodyLoad loadBody(const QString& address, int port)
     connection.SetPort(port);
     connection.SetServerName(QStringLiteral("KvQueryS.Class1"));
     BodyLoad load;
-    load.seconds = secondsOf([&] {
+    load.seconds = kvbench::bestSecondsOf([&] {
         TClientDataSet body;
         body.setObjectName(QStringLiteral("cdsBody"));
         body.SetRemoteServer(&connection);
@@ -306,7 +292,7 @@ double sqliteStepping(const QString& file, const QString& sqlText, int expectedR
     sqlite3_open_v2(file.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = sqlText.toUtf8();
     int records = 0;
-    const double seconds = secondsOf([&] {
+    const double seconds = kvbench::bestSecondsOf([&] {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr);
         const int columnCount = sqlite3_column_count(statement);
@@ -350,7 +336,7 @@ void benchmarkQueryServer()
 
     const BodyLoad inProcess = loadBody(QStringLiteral("127.0.0.1"), 211);
     // What the server alone takes for the same request and packet, for reading the figure.
-    const double providerAlone = secondsOf([] {
+    const double providerAlone = kvbench::bestSecondsOf([] {
         const kv::DispatchPtr server = kv::CreateOleObject(QStringLiteral("KvQueryS.Class1"));
         std::vector<Variant> request{queryRequest(), Variant()};
         server->invoke(QStringLiteral("GetQueryData"), request);
@@ -400,8 +386,8 @@ int main(int argc, char** argv)
     dataSet.SetPacketRecords(packetRecords);
 
     RawColumns raw;
-    const double rawLoad = secondsOf([&] { loadRaw(*provider, raw); });
-    const double ourLoad = secondsOf([&] { openAll(dataSet); });
+    const double rawLoad = kvbench::bestSecondsOf([&] { loadRaw(*provider, raw); });
+    const double ourLoad = kvbench::bestSecondsOf([&] { openAll(dataSet); });
     std::printf("load: data set %.3f s, raw vectors %.3f s, %d records\n", ourLoad, rawLoad, dataSet.RecordCount());
     printRatio("dataset_load_vs_raw_vectors", ourLoad / rawLoad, 1.5);
 

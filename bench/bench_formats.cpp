@@ -5,6 +5,8 @@
 #include "framework/data/DateTextFormat.h"
 
 #include <QDate>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <map>
@@ -65,17 +67,6 @@ void BM_QtDateBaseline(benchmark::State& state)
 BENCHMARK(BM_FieldDateDisplayAndEntry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QtDateBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per iteration for the ratio line.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
@@ -83,19 +74,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     storedDates();   // the sample is made outside the timing
-    RecordingReporter reporter;
+    kvbench::RatioReporter reporter(kvbench::RatioReporter::Clock::Wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto timeOf = [&reporter](const std::string& prefix) {
-        for (const auto& [name, seconds] : reporter.seconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return seconds;
-        }
-        return 0.0;
-    };
-    const double ours = timeOf("BM_FieldDateDisplayAndEntry");
-    const double baseline = timeOf("BM_QtDateBaseline");
-    if (ours > 0 && baseline > 0)
-        std::cout << "ratio field_formats " << ours / baseline << " 1.0" << std::endl;
+    reporter.printRatio("field_formats", "BM_FieldDateDisplayAndEntry", "BM_QtDateBaseline", "1.0");
     benchmark::Shutdown();
     return 0;
 }

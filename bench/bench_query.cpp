@@ -2,6 +2,7 @@
 // ("KvQueryS.Class1", "pvdQuery": request, statement, typed packet of Variants),
 // against SQLite running the same statement and reading every row in the same
 // run. Prints "ratio query_provider VALUE 1.2".
+#include "RatioReporter.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/QueryServer.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -106,17 +108,6 @@ void BM_SqliteStepping(benchmark::State& state)
 BENCHMARK(BM_QueryProvider)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SqliteStepping)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per iteration for the ratio line.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
@@ -125,19 +116,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     setup();
-    RecordingReporter reporter;
+    kvbench::RatioReporter reporter(kvbench::RatioReporter::Clock::Wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto timeOf = [&reporter](const std::string& prefix) {
-        for (const auto& [name, seconds] : reporter.seconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return seconds;
-        }
-        return 0.0;
-    };
-    const double ours = timeOf("BM_QueryProvider");
-    const double baseline = timeOf("BM_SqliteStepping");
-    if (ours > 0 && baseline > 0)
-        std::cout << "ratio query_provider " << ours / baseline << " 1.2" << std::endl;
+    reporter.printRatio("query_provider", "BM_QueryProvider", "BM_SqliteStepping", "1.2");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace kv {
@@ -317,6 +318,17 @@ void ColumnStore::storeText(Column& column, Row row, const QString& text)
         throw DataSetError(QStringLiteral("Text storage of a column exceeds its limit"));
     appendUtf8(column.arena, text, length);
     column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(length)};
+    // Results repeat their codes from record to record (supplier, currency, unit):
+    // a text equal to the record before shares its bytes. Arena bytes are never
+    // changed in place, so sharing is safe.
+    if (row > 0 && !column.nulls[row - 1]) {
+        const TextSpan previous = column.spans[row - 1];
+        if (previous.length == length
+            && std::memcmp(column.arena.data() + previous.offset, column.arena.data() + offset, length) == 0) {
+            column.arena.resize(offset);
+            column.spans[row] = previous;
+        }
+    }
     column.nulls[row] = false;
 }
 
