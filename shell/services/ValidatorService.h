@@ -10,7 +10,7 @@
 // one-dimensional array) or a list (an array of row arrays):
 //   "ADMMB"/"06"  [program, database]  -> [name, report, attribute 1..5, flag, kind, English name]
 //   "CMSMF"/"01"  [currency]           -> [code, price, amount, unit cost, cost amount decimals, name]
-//   "INVMB"/"01"  [item]               -> [item, name, specification, unit]
+//   "INVMB"/"01"  [item]               -> [item, name, size description, unit]
 //   "CMSMW"/"01"  [process]            -> [process, name]
 //   "DOCUS"/"01"  [name, user, program]-> [name, saved on, condition, active page]
 //   "F2LINK"/"01" [lookup key]         -> [key, table, columns, captions, filter]

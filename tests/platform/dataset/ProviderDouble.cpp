@@ -48,11 +48,11 @@ Variant ProviderDouble::fetch(const QString& name, int packetSize, std::int64_t 
 
     Variant definitions = Variant::createArray2D(0, int(source.fields.size()) - 1, 0, 3);
     for (std::size_t index = 0; index < source.fields.size(); ++index) {
-        const FieldSpec& spec = source.fields[index];
-        definitions.at(int(index), 0) = spec.name;
-        definitions.at(int(index), 1) = spec.type;
-        definitions.at(int(index), 2) = spec.size;
-        definitions.at(int(index), 3) = spec.label;
+        const FieldSpec& field = source.fields[index];
+        definitions.at(int(index), 0) = field.name;
+        definitions.at(int(index), 1) = field.type;
+        definitions.at(int(index), 2) = field.size;
+        definitions.at(int(index), 3) = field.label;
     }
     Variant rows;
     if (count > 0) {
