@@ -5,7 +5,7 @@
 // fetches the next packet at the end, hands the form the rights from the server
 // settings, applies changes with the change counter, and keeps pending what a
 // failed apply did not save.
-#include "appserver/daemon/HttpDaemon.h"
+#include "DemoServerFixture.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -28,31 +28,12 @@
 
 using kv::Variant;
 using kv::server::DemoIdentity;
+using kvtest::DaemonOnLoopback;
+using kvtest::demoDatabase;
+using kvtest::runSql;
+using Route = kvtest::ServerRoute;
 
 namespace {
-
-// The demo database, generated once per run; tests that write work on a copy.
-QString demoDatabase()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath("demo.sqlite");
-        kv::server::DemoData::ensure(file);
-        kv::server::ServerClasses::registerAll(kv::ClassFactory::instance());
-        return file;
-    }();
-    return path;
-}
-
-void runSql(const QString& databasePath, const QString& statement)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open(databasePath.toUtf8().constData(), &connection);
-    char* error = nullptr;
-    const int code = sqlite3_exec(connection, statement.toUtf8().constData(), nullptr, nullptr, &error);
-    sqlite3_close(connection);
-    ASSERT_EQ(code, SQLITE_OK) << (error ? error : "");
-}
 
 QString cell(const QString& databasePath, const QString& sql)
 {
@@ -60,29 +41,6 @@ QString cell(const QString& databasePath, const QString& sql)
     const kv::server::QueryResult result = database.query(sql);
     return result.rows.empty() ? QString() : result.rows[0][0].toString();
 }
-
-class DaemonOnLoopback {
-public:
-    explicit DaemonOnLoopback(const QString& host)
-    {
-        kv::server::DaemonOptions options;
-        options.host = host;
-        options.port = 0;
-        daemon_ = std::make_unique<kv::server::HttpDaemon>(options);
-        port = daemon_->bind();
-        thread_ = std::thread([this] { daemon_->run(); });
-    }
-    ~DaemonOnLoopback()
-    {
-        daemon_->stop();
-        thread_.join();
-    }
-    int port = 0;
-
-private:
-    std::unique_ptr<kv::server::HttpDaemon> daemon_;
-    std::thread thread_;
-};
 
 // A hosted form root with the base data module, the session of the demo user,
 // and a client profile naming one server.
@@ -132,17 +90,6 @@ public:
     QPointer<TfrmRadical> form;
     TdmBase* module = nullptr;
 };
-
-struct Route {
-    const char* name;
-    const char* address;
-    bool throughDaemon;
-};
-
-void PrintTo(const Route& route, std::ostream* stream)
-{
-    *stream << route.name;
-}
 
 class TdmConnectTest : public ::testing::TestWithParam<Route> {
 protected:

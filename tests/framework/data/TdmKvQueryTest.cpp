@@ -5,7 +5,7 @@
 // disconnecting closes the result and the second connection, and a refused save
 // is shown, logged and kept pending. Then the result's sort cycle and the
 // year-month masks on local data.
-#include "appserver/daemon/HttpDaemon.h"
+#include "DemoServerFixture.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -26,56 +26,12 @@
 
 using kv::Variant;
 using kv::server::DemoIdentity;
+using kvtest::DaemonOnLoopback;
+using kvtest::demoDatabase;
+using kvtest::runSql;
+using Route = kvtest::ServerRoute;
 
 namespace {
-
-QString demoDatabase()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath("demo.sqlite");
-        kv::server::DemoData::ensure(file);
-        kv::server::ServerClasses::registerAll(kv::ClassFactory::instance());
-        return file;
-    }();
-    return path;
-}
-
-void runSql(const QString& databasePath, const QString& statement)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open(databasePath.toUtf8().constData(), &connection);
-    char* error = nullptr;
-    const int code = sqlite3_exec(connection, statement.toUtf8().constData(), nullptr, nullptr, &error);
-    sqlite3_close(connection);
-    ASSERT_EQ(code, SQLITE_OK) << (error ? error : "");
-}
-
-class DaemonOnLoopback {
-public:
-    explicit DaemonOnLoopback(const QString& host)
-    {
-        kv::server::DaemonOptions options;
-        options.host = host;
-        options.port = 0;
-        daemon_ = std::make_unique<kv::server::HttpDaemon>(options);
-        port = daemon_->bind();
-        thread_ = std::thread([this] { daemon_->run(); });
-    }
-    ~DaemonOnLoopback() { stop(); }
-    void stop()
-    {
-        if (!thread_.joinable())
-            return;
-        daemon_->stop();
-        thread_.join();
-    }
-    int port = 0;
-
-private:
-    std::unique_ptr<kv::server::HttpDaemon> daemon_;
-    std::thread thread_;
-};
 
 // A hosted form root with the query data module and the demo user's session.
 class QuerySession {
@@ -139,12 +95,6 @@ public:
     kvtest::ProfileInstallation installation;
     QPointer<TfrmRadical> form;
     TdmKvQuery* module = nullptr;
-};
-
-struct Route {
-    const char* name;
-    const char* address;
-    bool throughDaemon;
 };
 
 class TdmKvQueryRouteTest : public ::testing::TestWithParam<Route> {
