@@ -324,7 +324,8 @@ void ColumnStore::storeText(Column& column, Row row, const QString& text)
     if (row > 0 && !column.nulls[row - 1]) {
         const TextSpan previous = column.spans[row - 1];
         if (previous.length == length
-            && std::memcmp(column.arena.data() + previous.offset, column.arena.data() + offset, length) == 0) {
+            && (length == 0
+                || std::memcmp(column.arena.data() + previous.offset, column.arena.data() + offset, length) == 0)) {
             column.arena.resize(offset);
             column.spans[row] = previous;
         }
