@@ -129,33 +129,26 @@ int TClientDataSet::sortedPositionFor(Row row) const
 
 void TClientDataSet::SetIndexFieldNames(const QString& fieldNames)
 {
-    if (Active())
-        CheckBrowseMode();
-    const QString savedNames = indexFieldNames_;
-    const QString savedIndex = indexName_;
-    indexFieldNames_ = fieldNames.trimmed();
-    indexName_.clear();
-    try {
-        applyOrder(true);
-    } catch (...) {
-        indexFieldNames_ = savedNames;
-        indexName_ = savedIndex;
-        throw;
-    }
-    if (Active())
-        notify(deDataSetChange);
+    changeOrder(fieldNames.trimmed(), QString());
 }
 
 void TClientDataSet::SetIndexName(const QString& indexName)
 {
     if (!indexName.isEmpty() && !isDefaultOrderName(indexName) && indexDefs_.IndexOf(indexName) < 0)
         fail(QStringLiteral("Index '%1' not found").arg(indexName));
+    changeOrder(QString(), indexName);
+}
+
+// Orders by field names or by a named index; an order that cannot be applied
+// leaves the previous one in force.
+void TClientDataSet::changeOrder(const QString& fieldNames, const QString& indexName)
+{
     if (Active())
         CheckBrowseMode();
     const QString savedNames = indexFieldNames_;
     const QString savedIndex = indexName_;
+    indexFieldNames_ = fieldNames;
     indexName_ = indexName;
-    indexFieldNames_.clear();
     try {
         applyOrder(true);
     } catch (...) {

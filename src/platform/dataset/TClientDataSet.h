@@ -252,6 +252,7 @@ private:
     // Order (ClientDataSetIndex.cpp).
     std::vector<kv::SortKey> activeSortKeys() const;
     void applyOrder(bool keepCurrent);
+    void changeOrder(const QString& fieldNames, const QString& indexName);
     void rebuildOrder();
     void ensurePositions() const;
     int positionOf(Row row) const;
