@@ -5,7 +5,7 @@
 // classes and Qt types that must outlive every object it handed out.
 #pragma once
 
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 
 #include <QString>
 
