@@ -23,6 +23,8 @@ struct RangeCase {
     const char* expectedWhere;
 };
 
+void PrintTo(const RangeCase& row, std::ostream* out) { *out << row.name; }
+
 class RangeCondition : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(RangeCondition, WritesTheExactPart)
@@ -77,6 +79,8 @@ struct ListCase {
     const char* expectedWhere;
 };
 
+void PrintTo(const ListCase& row, std::ostream* out) { *out << row.name; }
+
 class InListCondition : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(InListCondition, WritesTheExactPart)
@@ -112,6 +116,8 @@ struct WordCase {
     const char* word;
     bool expected;
 };
+
+void PrintTo(const WordCase& row, std::ostream* out) { *out << row.name; }
 
 class WholeWord : public ::testing::TestWithParam<WordCase> {};
 

@@ -24,6 +24,8 @@ struct DateCase {
     QDate expected;
 };
 
+void PrintTo(const DateCase& row, std::ostream* out) { *out << row.name; }
+
 class PanelDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(PanelDate, ReadsTheDateTheTextStandsFor)
@@ -59,6 +61,8 @@ struct OrderCase {
     const char* to;
     bool swapped;
 };
+
+void PrintTo(const OrderCase& row, std::ostream* out) { *out << row.name; }
 
 class ReversedRange : public ::testing::TestWithParam<OrderCase> {};
 
