@@ -82,6 +82,8 @@ struct TSelectPanel::Private {
     QString editMask;
     QString blankMaskText;
     kv::RangeOrderSettings order;
+    quint64 lastMouseStamp = 0;
+    QEvent::Type lastMouseType = QEvent::None;
 
     QList<QWidget*> hintedChildren() const
     {
@@ -658,6 +660,12 @@ bool TSelectPanel::forwardKey(QObject* watched, QKeyEvent* event)
 void TSelectPanel::forwardMouse(QObject* watched, QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
+    // An event a child ignores travels on to its parent, also a child of the
+    // panel: report it once.
+    if (mouse->timestamp() == d->lastMouseStamp && event->type() == d->lastMouseType)
+        return;
+    d->lastMouseStamp = mouse->timestamp();
+    d->lastMouseType = event->type();
     QObject* sender = reportedSender(watched);
     const QPoint at = mouse->position().toPoint();
     switch (event->type()) {
