@@ -5,7 +5,7 @@
 #include "framework/data/DatePartTextFormat.h"
 #include "framework/data/DateTextFormat.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -65,7 +65,7 @@ QString chosenValue(const QStringList& values, int position)
     return values.at(position);
 }
 
-QString checkBoxCondition(const QCheckBox& box, const MapItem& item)
+QString checkBoxCondition(const QAbstractButton& box, const MapItem& item)
 {
     if (item.values.isEmpty() || isAll(item.values.first()))
         return {};
@@ -131,7 +131,7 @@ void addPanelCondition(QString& result, const TSelectPanel& panel, const MapItem
 
 QString plainControlCondition(const QWidget& control, const MapItem& item, const PageConditionInput& input)
 {
-    if (const auto* box = qobject_cast<const QCheckBox*>(&control))
+    if (const auto* box = qobject_cast<const QAbstractButton*>(&control); box && box->isCheckable())
         return checkBoxCondition(*box, item);
     if (const auto* combo = qobject_cast<const QComboBox*>(&control))
         return comboCondition(*combo, item);

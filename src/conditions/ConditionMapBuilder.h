@@ -8,7 +8,8 @@
 //  - TSelectPanel: in list input an IN-list of its item captions; in range input
 //    a range of its two texts, converted to "yyyymmdd" for a date panel and to
 //    "yyyymm" for a year-month panel (ConditionText gives both their exact text);
-//  - QCheckBox: VALUES holds the value for ticked and for unticked;
+//  - check boxes (any checkable button): VALUES holds the value for ticked
+//    and for unticked;
 //  - QComboBox: the VALUES entry at the selected position;
 //  - QLineEdit (plain and masked edits, data-aware or not): its text, converted
 //    to "yyyymmdd" when the edit is a date control.
