@@ -4,8 +4,8 @@
 //
 // Text() answers what the user sees, literals and blank positions included, so
 // an edit with nothing typed under a date mask reads "    /  /  " (the blank mask
-// text). The mask is translated once into a Qt input mask; the edit never keeps
-// the framework mask's own syntax beyond EditMask().
+// text). The mask is translated into a Qt input mask by EditMask; unlike
+// TDBMaskEdit the edit is bound to no field.
 //
 // OnEnter, OnExit and OnChange are replaceable handlers called from the Qt focus
 // and text events (OnChange only while notification is on). GUI thread only.
@@ -37,12 +37,6 @@ public:
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
     NotifyEvent OnChange;
-
-    // The Qt input mask for a framework mask: "9" optional digit, "0" required
-    // digit, "#" digit or sign, "L"/"l" letter, "A"/"a" letter or digit, "C"/"c"
-    // any character, "\" escapes, "_" a blank, ">" "<" "<>" case; other
-    // characters are literals. Empty for an empty mask.
-    static QString toQtInputMask(const QString& mask);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -204,32 +204,6 @@ TEST(SelectPanelMask, RecordsTheBlankMaskTextAndKeepsTheTexts)
     EXPECT_EQ(changes, 1);
 }
 
-struct MaskCase {
-    const char* name;
-    const char* mask;
-    const char* qtMask;
-};
-
-void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
-
-class QtInputMask : public ::testing::TestWithParam<MaskCase> {};
-
-TEST_P(QtInputMask, TranslatesTheFrameworkMask)
-{
-    EXPECT_EQ(TYenMaskEdit::toQtInputMask(QString::fromUtf8(GetParam().mask)), QString::fromUtf8(GetParam().qtMask));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, QtInputMask, ::testing::Values(
-    MaskCase{"Empty", "", ""},
-    MaskCase{"Date", "9999/99/99;1; ", "0000/00/00; "},
-    MaskCase{"RequiredDigits", "00:00;1;_", "99:99;_"},
-    MaskCase{"Letters", "LlAaCc;0; ", "AaNnXx; "},
-    MaskCase{"LiteralsThatQtReads", "\\9D-#;1; ", "\\9\\D-#; "},
-    MaskCase{"LeadingBangDropped", "!9999;1; ", "0000; "},
-    MaskCase{"CaseOff", "<>ccc;1; ", "!xxx; "},
-    MaskCase{"DefaultBlank", "999", "000;_"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // ---- styles ------------------------------------------------------------------
 
 TEST(SelectPanelStyle, StartsAsARangeOfTheDefaultSize)
