@@ -3,7 +3,10 @@
 // condition, and that nothing a user types changes the shape of the SQL.
 #include "conditions/ConditionMapBuilder.h"
 #include "conditions/TSelectPanel.h"
+#include "controls/TDBCheckBox.h"
+#include "controls/TDBEdit.h"
 #include "controls/TYenMaskEdit.h"
+#include "controls/TwwDBComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +31,10 @@ struct ConditionForm {
     QLineEdit* ed45 = nullptr;
     TYenMaskEdit* ed05 = nullptr;     // date edit
     QCheckBox* chk04a = nullptr;
+    // The data-aware controls of the library, unbound, read the same way.
+    TDBEdit* ed63 = nullptr;
+    TwwDBComboBox* cbo63 = nullptr;
+    TDBCheckBox* chk04b = nullptr;
 
     ConditionForm()
     {
@@ -49,6 +56,13 @@ struct ConditionForm {
         ed05->setObjectName(QStringLiteral("ed05"));
         chk04a = new QCheckBox(&form);
         chk04a->setObjectName(QStringLiteral("chk04a"));
+        ed63 = new TDBEdit(&form);
+        ed63->setObjectName(QStringLiteral("ed63"));
+        cbo63 = new TwwDBComboBox(&form);
+        cbo63->setObjectName(QStringLiteral("cbo63"));
+        cbo63->addItems({QStringLiteral("1:审核"), QStringLiteral("2:未审核")});
+        chk04b = new TDBCheckBox(&form);
+        chk04b->setObjectName(QStringLiteral("chk04b"));
     }
 
     TSelectPanel* panel(const char* name)
@@ -206,6 +220,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionMap, ::testing::Values(
     MapCase{"CheckBoxChosenAll", [](ConditionForm& f) { f.chk04a->setChecked(false); }, "chk04a:T.C;Y,ALL", ""},
     MapCase{"CheckBoxWithoutUntickedValue", [](ConditionForm& f) { f.chk04a->setChecked(false); }, "chk04a:T.C;Y",
             ""},
+    MapCase{"DataAwareControls",
+            [](ConditionForm& f) {
+                f.ed63->setText(QStringLiteral("USD"));
+                f.cbo63->setCurrentIndex(1);
+                f.chk04b->setChecked(true);
+            },
+            "ed63:MOCTH.TH007|cbo63:MOCTI.TI037;Y,N|chk04b:T.C;Y,N",
+            "MOCTH.TH007='USD' AND MOCTI.TI037='N' AND T.C='Y'"},
     MapCase{"EmptyMap", nothing, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
