@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -82,6 +83,7 @@ struct TSelectPanel::Private {
     QString editMask;
     QString blankMaskText;
     kv::RangeOrderSettings order;
+    QPointer<QWidget> lastFocusInWindow;
     quint64 lastMouseStamp = 0;
     QEvent::Type lastMouseType = QEvent::None;
 
@@ -157,14 +159,7 @@ TSelectPanel::TSelectPanel(QWidget* parent)
                 reportSelection(selected, true);
                 reportSelection(deselected, false);
             });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const bool wasInside = old && (old == this || isAncestorOf(old));
-        const bool isInside = now && (now == this || isAncestorOf(now));
-        if (wasInside && now && !isInside)
-            leave();
-        else if (!wasInside && isInside && OnEnter)
-            OnEnter(this);
-    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
 
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -372,6 +367,23 @@ void TSelectPanel::leave()
     ApplyExitRule();
     if (OnExit)
         OnExit(this);
+}
+
+void TSelectPanel::followFocus(QWidget* now)
+{
+    // Only the focus within the panel's own window counts, as a form's active
+    // control does: a lookup window taking the focus, or the window losing and
+    // regaining it, is no exit and no entry.
+    if (!now || now->window() != window())
+        return;
+    const QWidget* previous = d->lastFocusInWindow;
+    const bool wasInside = previous && (previous == this || isAncestorOf(previous));
+    const bool isInside = now == this || isAncestorOf(now);
+    d->lastFocusInWindow = now;
+    if (wasInside && !isInside)
+        leave();
+    else if (!wasInside && isInside && OnEnter)
+        OnEnter(this);
 }
 
 void TSelectPanel::openLookup(QWidget* target)

@@ -217,6 +217,7 @@ private:
     void refreshLabels(TSelectStyle style);
     void swapSizeWithOther();
     void openLookup(QWidget* target);
+    void followFocus(QWidget* now);
     void leave();
     void sortList();
     void removeDuplicates();

@@ -94,6 +94,28 @@ TEST_F(PanelOnForm, MovingInsideThePanelIsNoExit)
     EXPECT_EQ(exits, 1);
 }
 
+TEST_F(PanelOnForm, AnotherWindowTakingTheFocusIsNoExit)
+{
+    panel->FromEdit()->setFocus();
+    int exits = 0;
+    int enters = 0;
+    panel->OnExit = [&](QObject*) { ++exits; };
+    panel->OnEnter = [&](QObject*) { ++enters; };
+    QWidget lookupWindow;
+    auto* lookupEdit = new QLineEdit(&lookupWindow);
+    lookupWindow.show();
+    lookupWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lookupWindow));
+    lookupEdit->setFocus();
+    ASSERT_TRUE(lookupEdit->hasFocus());
+    lookupWindow.close();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(panel->FromEdit()->hasFocus());
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(enters, 0);
+}
+
 TEST_F(PanelOnForm, LookupButtonFocusesItsTargetAsksTheFormThenReports)
 {
     QList<QWidget*> reported;
