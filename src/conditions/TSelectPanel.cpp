@@ -1,6 +1,6 @@
 #include "conditions/TSelectPanel.h"
 
-#include "conditions/RangeOrder.h"
+#include "conditions/TSelectPanelPrivate.h"
 #include "conditions/SelectPanelItem.h"
 #include "conditions/SelectPanelLayout.h"
 #include "conditions/SelectPanelSelectionModel.h"
@@ -10,10 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -46,53 +43,6 @@ QToolButton* makeButton(QWidget* parent, const QString& text, const char* name)
 }
 
 } // namespace
-
-struct TSelectPanel::Private {
-    // Children, in the order the original control creates them.
-    QCheckBox* choiceCheckBox = nullptr;
-    QWidget* rangePanel = nullptr;
-    QLabel* fromLabel = nullptr;
-    TYenMaskEdit* fromEdit = nullptr;
-    QToolButton* fromButton = nullptr;
-    QLabel* toLabel = nullptr;
-    TYenMaskEdit* toEdit = nullptr;
-    QToolButton* toButton = nullptr;
-    QWidget* listPanel = nullptr;
-    QToolButton* listButton = nullptr;
-    QToolButton* deleteButton = nullptr;
-    QToolButton* clearButton = nullptr;
-    QTreeWidget* valueList = nullptr;
-
-    TSelectStyle style = sp_Range;
-    bool userChoice = true;
-    bool useVertical = false;
-    bool canOpenWin = true;
-    bool loading = false;
-    bool sortListBox = false;
-    bool columnsAutoSize = true;
-    bool showColumnHeader = false;
-    bool hideSelection = false;
-    TCheckDuplicate checkDuplicate = cd_None;
-    int sortColumn = 0;
-    Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    int glyphIndex = 8;
-    QSize otherSize{200, 105};
-    QStringList beginWords{QStringLiteral("起"), QStringLiteral("起")};
-    QStringList finalWords{QStringLiteral("止"), QStringLiteral("止")};
-    QStringList columnCaptions{QStringLiteral("Data")};
-    QString editMask;
-    QString blankMaskText;
-    kv::RangeOrderSettings order;
-    QPointer<QWidget> lastFocusInWindow;
-    quint64 lastMouseStamp = 0;
-    QEvent::Type lastMouseType = QEvent::None;
-
-    QList<QWidget*> hintedChildren() const
-    {
-        return {choiceCheckBox, fromEdit, fromButton, toEdit, toButton, valueList, listButton, deleteButton,
-                clearButton};
-    }
-};
 
 TSelectPanel::TSelectPanel(QWidget* parent)
     : QGroupBox(parent), d(std::make_unique<Private>())
@@ -169,7 +119,16 @@ TSelectPanel::TSelectPanel(QWidget* parent)
     updateChildren(d->style);
 }
 
-TSelectPanel::~TSelectPanel() = default;
+TSelectPanel::~TSelectPanel()
+{
+    // QWidget's destructor deletes the children after d is gone: nothing they
+    // send may reach the panel from here on.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 // ---- style and mode -----------------------------------------------------------
 
@@ -638,86 +597,3 @@ QToolButton* TSelectPanel::ToButton() const { return d->toButton; }
 QToolButton* TSelectPanel::ListButton() const { return d->listButton; }
 QToolButton* TSelectPanel::DeleteButton() const { return d->deleteButton; }
 QToolButton* TSelectPanel::ClearButton() const { return d->clearButton; }
-
-// ---- events of the children -------------------------------------------------------
-
-QObject* TSelectPanel::reportedSender(QObject* child) const
-{
-    if (child == d->valueList->viewport())
-        return d->valueList;
-    if (child == d->fromEdit || child == d->toEdit || child == d->valueList)
-        return child;
-    return const_cast<TSelectPanel*>(this);
-}
-
-bool TSelectPanel::forwardKey(QObject* watched, QKeyEvent* event)
-{
-    QObject* sender = reportedSender(watched);
-    int key = event->key();
-    const KeyEvent& handler = event->type() == QEvent::KeyPress ? OnKeyDown : OnKeyUp;
-    if (handler) {
-        handler(sender, key, event->modifiers());
-        if (key == 0)
-            return true;
-    }
-    if (event->type() == QEvent::KeyPress && OnKeyPress && !event->text().isEmpty()) {
-        QChar character = event->text().at(0);
-        OnKeyPress(sender, character);
-        if (character.isNull())
-            return true;
-    }
-    return false;
-}
-
-void TSelectPanel::forwardMouse(QObject* watched, QEvent* event)
-{
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    // An event a child ignores travels on to its parent, also a child of the
-    // panel: report it once.
-    if (mouse->timestamp() == d->lastMouseStamp && event->type() == d->lastMouseType)
-        return;
-    d->lastMouseStamp = mouse->timestamp();
-    d->lastMouseType = event->type();
-    QObject* sender = reportedSender(watched);
-    const QPoint at = mouse->position().toPoint();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (OnMouseDown) OnMouseDown(sender, mouse->button(), mouse->modifiers(), at);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (OnMouseUp) OnMouseUp(sender, mouse->button(), mouse->modifiers(), at);
-        if (OnClick && mouse->button() == Qt::LeftButton && static_cast<QWidget*>(watched)->rect().contains(at))
-            OnClick(sender);
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (OnDblClick) OnDblClick(sender);
-        break;
-    case QEvent::MouseMove:
-        if (OnMouseMove) OnMouseMove(sender, mouse->button(), mouse->modifiers(), at);
-        break;
-    default:
-        break;
-    }
-}
-
-bool TSelectPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (forwardKey(watched, static_cast<QKeyEvent*>(event)))
-            return true;
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        // Buttons and the check box keep their clicks for their own actions.
-        if (!qobject_cast<QAbstractButton*>(watched))
-            forwardMouse(watched, event);
-        break;
-    default:
-        break;
-    }
-    return QGroupBox::eventFilter(watched, event);
-}
