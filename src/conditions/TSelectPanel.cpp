@@ -23,8 +23,8 @@ const char* const DefaultHints[ChildHintCount] = {
     "用户自定输入方式", "区间选择-起始信息", "区间选择-起始信息开窗", "区间选择-截止信息",
     "区间选择-截止信息开窗", "多选-己选择的信息", "多选-信息开窗", "多选-删除一笔信息", "多选-删除己选信息"};
 
-// Captions of a from or to label: item 0 for the horizontal range layout,
-// item 1 for the vertical and user-choice layouts.
+// The words a label keeps: item 0 serves the horizontal range layout, item 1
+// the vertical and user-choice layouts; one word serves both.
 QStringList assignedWords(const QStringList& words)
 {
     if (words.size() == 1)
