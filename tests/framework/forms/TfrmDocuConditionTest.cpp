@@ -49,7 +49,8 @@ struct NameDialog : ::testing::Test {
                     return;
                 edit->setText(name);
                 ok->click();
-                focusAfterEachOk.push_back(dialog.isVisible() ? QApplication::focusWidget() : nullptr);
+                QWidget* focused = QApplication::focusWidget();
+                focusAfterEachOk.push_back(dialog.isVisible() && focused ? focused->objectName() : QString());
             }
             if (dialog.isVisible())
                 cancel->click();
@@ -63,7 +64,7 @@ struct NameDialog : ::testing::Test {
     kv::ScopedDialogService scope{dialogs};
     ModuleScreen screen;
     TKVForm* queryForm;
-    std::vector<QWidget*> focusAfterEachOk;
+    std::vector<QString> focusAfterEachOk;   // the focused control's name while still open
 };
 
 kv::Variant cancelled()
@@ -117,10 +118,8 @@ TEST_F(NameDialog, RefusalsKeepTheDialogOpenWithTheFocusInTheName)
     dialogs.queueAnswer(kv::DialogButton::Cancel);   // the replacement question
     EXPECT_EQ(ask({"  ", "月底对账"}), cancelled());
     ASSERT_EQ(focusAfterEachOk.size(), 2u);
-    for (QWidget* focused : focusAfterEachOk) {
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused->objectName(), QStringLiteral("edConName"));
-    }
+    for (const QString& focused : focusAfterEachOk)
+        EXPECT_EQ(focused, QStringLiteral("edConName"));
     ASSERT_EQ(dialogs.messages().size(), 2);
     const kv::MessageRequest& refusal = dialogs.messages().at(0);
     EXPECT_EQ(refusal.type, kv::DialogType::Error);
