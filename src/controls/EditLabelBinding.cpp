@@ -1,5 +1,7 @@
 #include "controls/EditLabelBinding.h"
 
+#include "platform/dataset/TField.h"
+
 #include <algorithm>
 
 namespace kv {
@@ -31,6 +33,12 @@ void EditLabelBinding::setCaption(const QString& caption)
         return;
     label()->setText(caption);
     follower_.place();
+}
+
+void EditLabelBinding::takeCaptionFrom(const TField* field)
+{
+    if (field)
+        setCaption(field->DisplayLabel());
 }
 
 void EditLabelBinding::setPosition(TLabelPosition position)

@@ -14,6 +14,7 @@
 #include <QLabel>
 
 class QEvent;
+class TField;
 
 enum TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
 
@@ -26,6 +27,8 @@ public:
     QLabel* label() const { return qobject_cast<QLabel*>(follower_.follower()); }
     QString caption() const;
     void setCaption(const QString& caption);
+    // The field's display label becomes the caption; no field changes nothing.
+    void takeCaptionFrom(const TField* field);
     TLabelPosition position() const { return position_; }
     void setPosition(TLabelPosition position);
     int spacing() const { return spacing_; }

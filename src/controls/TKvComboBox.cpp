@@ -1,11 +1,17 @@
 #include "controls/TKvComboBox.h"
 
 TKvComboBox::TKvComboBox(QWidget* parent)
-    : QComboBox(parent), label_(*this)
+    : TwwDBComboBox(parent), label_(*this)
 {
 }
 
 TKvComboBox::~TKvComboBox() = default;
+
+void TKvComboBox::SetDataField(const QString& fieldName)
+{
+    TwwDBComboBox::SetDataField(fieldName);
+    label_.takeCaptionFrom(Field());
+}
 
 void TKvComboBox::SetLabelPosition(int position)
 {
@@ -15,7 +21,7 @@ void TKvComboBox::SetLabelPosition(int position)
 
 bool TKvComboBox::event(QEvent* event)
 {
-    const bool handled = QComboBox::event(event);
+    const bool handled = TwwDBComboBox::event(event);
     label_.followControl(event);
     return handled;
 }

@@ -1,11 +1,17 @@
 #include "controls/TKvDBEdit.h"
 
 TKvDBEdit::TKvDBEdit(QWidget* parent)
-    : QLineEdit(parent), label_(*this)
+    : TDBEdit(parent), label_(*this)
 {
 }
 
 TKvDBEdit::~TKvDBEdit() = default;
+
+void TKvDBEdit::SetDataField(const QString& fieldName)
+{
+    TDBEdit::SetDataField(fieldName);
+    label_.takeCaptionFrom(Field());
+}
 
 void TKvDBEdit::SetLabelPosition(int position)
 {
@@ -15,7 +21,7 @@ void TKvDBEdit::SetLabelPosition(int position)
 
 bool TKvDBEdit::event(QEvent* event)
 {
-    const bool handled = QLineEdit::event(event);
+    const bool handled = TDBEdit::event(event);
     label_.followControl(event);
     return handled;
 }

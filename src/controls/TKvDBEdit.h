@@ -1,4 +1,4 @@
-// TKvDBEdit: a data-aware edit with its own caption label (EditLabelBinding).
+// TKvDBEdit: a data-aware edit (TDBEdit) with its own caption label (EditLabelBinding).
 //
 // Caption is the label's text; LabelPosition (lpLeft by default) and LabelSpacing
 // (4 pixels) say where the label stands. Binding the edit to a field (DataField)
@@ -6,14 +6,14 @@
 #pragma once
 
 #include "controls/EditLabelBinding.h"
+#include "controls/TDBEdit.h"
 
-#include <QLineEdit>
-
-class TKvDBEdit : public QLineEdit {
+class TKvDBEdit : public TDBEdit {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(int LabelPosition READ LabelPosition WRITE SetLabelPosition)
     Q_PROPERTY(int LabelSpacing READ LabelSpacing WRITE SetLabelSpacing)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
 
 public:
     explicit TKvDBEdit(QWidget* parent = nullptr);
@@ -27,6 +27,8 @@ public:
     void SetLabelPosition(int position);
     int LabelSpacing() const { return label_.spacing(); }
     void SetLabelSpacing(int spacing) { label_.setSpacing(spacing); }
+    // Binds the field and makes its display label the caption.
+    void SetDataField(const QString& fieldName);
 
 protected:
     bool event(QEvent* event) override;

@@ -76,8 +76,9 @@ void TfrmKVDialog::ShowComboDisplayParts()
         const bool bound = dataSource.isValid() && !dataSource.isNull() && !dataSource.toString().isEmpty();
         if (!bound || dataField.isEmpty())
             continue;
-        const QString shown = combo->currentText().section(QLatin1Char('\t'), 0, 0);
-        kv::PropertyAccess::setProperty(combo, QStringLiteral("Text"), shown);
+        const QString text = combo->currentText();
+        if (text.contains(QLatin1Char('\t')))
+            kv::PropertyAccess::setProperty(combo, QStringLiteral("Text"), text.section(QLatin1Char('\t'), 0, 0));
     }
 }
 
