@@ -8,6 +8,7 @@
 #include "controls/TwwDBComboBox.h"
 #include "platform/dataset/DataSetTableModel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -248,7 +249,7 @@ TEST_F(GridTest, LedgerCellsTakeTheNegativeColourAndTheGridsCellColour)
 }
 
 // Paints the grid with ledger cells, check boxes and blank rows into PNG files
-// beside the test, at 100% and 200% scale, for a person to look at.
+// beside the test program, at 100% and 200% scale, for a person to look at.
 TEST_F(GridTest, ScreenshotOfLedgerCellsCheckBoxesAndBlankRows)
 {
     dataSet.ControlType = QStringList{QStringLiteral("MA045;CheckBox;Y;N"), QStringLiteral("MA031;CustomEdit;cboMA031")};
@@ -268,7 +269,8 @@ TEST_F(GridTest, ScreenshotOfLedgerCellsCheckBoxesAndBlankRows)
         QPixmap shot(window.size() * ratio);
         shot.setDevicePixelRatio(ratio);
         window.render(&shot);
-        const QString file = ratio == 1.0 ? QStringLiteral("grid-shot.png") : QStringLiteral("grid-shot@2x.png");
+        const QString file = QCoreApplication::applicationDirPath()
+                             + (ratio == 1.0 ? QStringLiteral("/grid-shot.png") : QStringLiteral("/grid-shot@2x.png"));
         EXPECT_TRUE(shot.save(file));
     }
 }
