@@ -41,6 +41,12 @@ void TCurrencyStyle::SetDigitalNumber(int number)
     change(digitalNumber_, number);
 }
 
+void TCurrencyStyle::TakeDigitalNumberFromWidth(int cellCount)
+{
+    if (cellCount >= decimalNumber_ && cellCount <= 18)
+        digitalNumber_ = cellCount;
+}
+
 void TCurrencyStyle::SetDecimalNumber(int number)
 {
     if (number < 0 || number > digitalNumber_ - 1)

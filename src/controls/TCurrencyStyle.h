@@ -61,6 +61,9 @@ public:
 
     int DigitalNumber() const { return digitalNumber_; }
     void SetDigitalNumber(int number);
+    // With FixColWidth the painted cell count becomes DigitalNumber (within its limits),
+    // quietly: it follows the column and asks for no repaint.
+    void TakeDigitalNumberFromWidth(int cellCount);
     int DecimalNumber() const { return decimalNumber_; }
     void SetDecimalNumber(int number);
     QString DisplayFormat() const { return displayFormat_; }

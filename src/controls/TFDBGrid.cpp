@@ -61,6 +61,8 @@ bool TFDBGrid::DrawLedgerCell(QPainter& painter, const QRect& rect, const QStrin
     const std::optional<kv::LedgerGeometry> geometry = LedgerGeometryOf(rect.width(), fieldName, fieldText);
     if (!geometry)
         return false;
+    if (currencyStyle_->FixColWidth())
+        currencyStyle_->TakeDigitalNumberFromWidth(geometry->cellCount);
     const TCurrencyStyle& style = *currencyStyle_;
     const bool negative = TCurrencyStyle::ParseValue(fieldText) < 0;
     painter.save();
@@ -92,20 +94,21 @@ bool TFDBGrid::DrawLedgerCell(QPainter& painter, const QRect& rect, const QStrin
     return true;
 }
 
-void TFDBGrid::AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background)
+void TFDBGrid::AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background,
+                             const QColor& text)
 {
     if (!currencyStyle_->Enabled())
         return;
     TClientDataSet* dataSet = DataSet();
     if (!dataSet)
         return;
-    QString text;
+    QString fieldText;
     try {
-        text = dataSet->EditTextAt(row, field);
+        fieldText = dataSet->EditTextAt(row, field);
     } catch (const std::exception&) {
         return;
     }
-    DrawLedgerCell(painter, rect, field.FieldName(), text, background, palette().color(QPalette::Text));
+    DrawLedgerCell(painter, rect, field.FieldName(), fieldText, background, text);
 }
 
 int TFDBGrid::RecordsBottom() const

@@ -52,8 +52,8 @@ public:
 
 protected:
     void CalcCellColors(int row, TField& field, bool activeRow, QColor& background, QColor& text) override;
-    void AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field,
-                       const QColor& background) override;
+    void AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background,
+                       const QColor& text) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

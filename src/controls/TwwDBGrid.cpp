@@ -285,8 +285,10 @@ void TwwDBGrid::CalcCellColors(int row, TField& field, bool activeRow, QColor& b
     }
 }
 
-void TwwDBGrid::AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background)
+void TwwDBGrid::AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background,
+                              const QColor& text)
 {
+    Q_UNUSED(text);
     Q_UNUSED(painter);
     Q_UNUSED(rect);
     Q_UNUSED(row);
@@ -321,7 +323,7 @@ void TwwDBGrid::DrawCell(QPainter& painter, const QRect& rect, const QModelIndex
         painter.setFont(font());
         painter.drawText(rect.adjusted(2, 0, -2, 0), int(alignment | Qt::AlignVCenter), CellText(row, *field));
     }
-    AfterDrawCell(painter, rect, row, *field, background);
+    AfterDrawCell(painter, rect, row, *field, background, text);
     if (index == currentIndex() && hasFocus()) {
         QPen focus(text, 1, Qt::DotLine);
         painter.setPen(focus);

@@ -122,7 +122,8 @@ protected:
     // and shows marked records highlighted.
     virtual void CalcCellColors(int row, TField& field, bool activeRow, QColor& background, QColor& text);
     // Draws over a cell after its content (ledger columns do).
-    virtual void AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background);
+    virtual void AfterDrawCell(QPainter& painter, const QRect& rect, int row, TField& field, const QColor& background,
+                               const QColor& text);
     // True when `row` is the record the data set stands on.
     bool IsActiveRow(int row) const;
     // True when the record shown in `row` is marked in multi-select mode.

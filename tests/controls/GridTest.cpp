@@ -246,6 +246,10 @@ TEST_F(GridTest, LedgerCellsTakeTheNegativeColourAndTheGridsCellColour)
     style.SetColorUseGridCellColor(false);
     style.SetColor(0xFF0000);   // blue
     EXPECT_EQ(pixel(amount1.topLeft() + QPoint(0, 2)), QColor(Qt::blue));
+    // Cells from the column width: the painted count becomes DigitalNumber.
+    const int expectedCells = amount1.width() / (style.ENGWidth() + 1 + style.GridLineWidth());
+    ASSERT_LE(expectedCells, 18);
+    EXPECT_EQ(style.DigitalNumber(), expectedCells);
 }
 
 // Paints the grid with ledger cells, check boxes and blank rows into PNG files
