@@ -3,6 +3,7 @@
 // money column) against a plain QTableView over the same table model and the
 // same records, painted the same size, in the same run.
 #include "controls/TFDBGrid.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 #include "platform/dataset/DataSetTableModel.h"
 
 #include "RatioReporter.h"
@@ -33,7 +34,15 @@ struct Records {
         dataSet.FieldDefs().Add(QStringLiteral("MA022"), kv::FieldType::String, 8);
         dataSet.FieldDefs().Add(QStringLiteral("AMOUNT"), kv::FieldType::Float);
         dataSet.CreateDataSet();
-        dataSet.DisableControls();
+        fill();
+        dataSet.First();
+        dataSet.ControlType = QStringList{QStringLiteral("MA045;CheckBox;Y;N")};
+        source.SetDataSet(&dataSet);
+    }
+
+    void fill()
+    {
+        kv::ControlsDisabledGuard quiet(dataSet);
         const QStringList names{QStringLiteral("东方精密"), QStringLiteral("南山五金"), QStringLiteral("西湖电子")};
         for (int record = 0; record < recordCount; ++record) {
             dataSet.Append();
@@ -47,10 +56,6 @@ struct Records {
             fields[5]->SetAsFloat((record % 100000) * 12.34 - 5000);
             dataSet.Post();
         }
-        dataSet.First();
-        dataSet.EnableControls();
-        dataSet.ControlType = QStringList{QStringLiteral("MA045;CheckBox;Y;N")};
-        source.SetDataSet(&dataSet);
     }
 };
 
