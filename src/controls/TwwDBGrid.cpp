@@ -33,6 +33,7 @@ TwwDBGrid::TwwDBGrid(QWidget* parent) : QTableView(parent), model_(new kv::DataS
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(model_, &kv::DataSetTableModel::currentRowChanged, this, &TwwDBGrid::followDataSetCursor);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TwwDBGrid::dropVanishedMarks);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
         TField* field = model_->fieldAt(logicalIndex);
         if (titleButtons_ && field && OnTitleButtonClick)
@@ -242,6 +243,21 @@ void TwwDBGrid::SelectAll()
     }
     viewport()->update();
     emit selectionListChanged();
+}
+
+// Records re-read, deleted or closed take their marks with them.
+void TwwDBGrid::dropVanishedMarks()
+{
+    const TClientDataSet* dataSet = DataSet();
+    const qsizetype before = selected_.size();
+    selected_.removeIf([&](TBookmark bookmark) {
+        const bool vanished = !dataSet || !dataSet->Active() || !dataSet->BookmarkValid(bookmark);
+        if (vanished)
+            selectedSet_.remove(bookmark);
+        return vanished;
+    });
+    if (selected_.size() != before)
+        emit selectionListChanged();
 }
 
 void TwwDBGrid::UnselectAll()

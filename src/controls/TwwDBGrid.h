@@ -13,7 +13,8 @@
 //   title shows the sort picture OnCalcTitleImage asks for and the background
 //   OnCalcTitleAttributes gives;
 // - multi-select: with MultiSelect, Ctrl+click (or ToggleSelection) marks records
-//   by bookmark; SelectedList keeps them across sorting and scrolling;
+//   by bookmark; SelectedList keeps them across sorting and scrolling and drops
+//   those of records that are gone (deleted, re-read, the data set closed);
 // - what a scripted session reads: DataSet, ColumnTitles and RowTexts, the texts
 //   of the visible columns in the order the grid shows them.
 //
@@ -136,6 +137,7 @@ protected:
 private:
     friend class GridCellDelegate;
     void followDataSetCursor(int row);
+    void dropVanishedMarks();
     void toggleCheckBox(const QModelIndex& index);
     void updateEditTriggers();
     void drawCheckBox(QPainter& painter, const QRect& rect, bool checked);

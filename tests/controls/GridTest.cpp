@@ -187,6 +187,13 @@ TEST_F(GridTest, MultiSelectKeepsRecordsByBookmark)
     EXPECT_EQ(grid->SelectedList().size(), 3);
     grid->UnselectAll();
     EXPECT_TRUE(grid->SelectedList().isEmpty());
+    grid->SelectAll();
+    dataSet.GotoBookmark(third);
+    dataSet.Delete();
+    EXPECT_EQ(grid->SelectedList().size(), 2);
+    EXPECT_FALSE(grid->IsSelected(third));
+    dataSet.Close();
+    EXPECT_TRUE(grid->SelectedList().isEmpty());
 }
 
 TEST_F(GridTest, FollowsTheCursorBothWays)
