@@ -11,6 +11,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/PropertyAccess.h"
 
+#include <QCoreApplication>
+#include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -285,6 +287,29 @@ TEST_F(DataControlsTest, EnterAndExitHandlersRunOnFocusChanges)
     QApplication::sendEvent(edit, &in);
     QApplication::sendEvent(edit, &out);
     EXPECT_EQ(seen, (QStringList{"enter edMA002", "exit edMA002"}));
+}
+
+// Lays the controls out as a head page and paints them, browsing and editing, into
+// PNG files beside the test program for a person to look at.
+TEST_F(DataControlsTest, ScreenshotOfTheControlsWhileBrowsingAndEditing)
+{
+    auto* form = new QFormLayout(&window);
+    form->addRow(QStringLiteral("简称"), edit);
+    form->addRow(QStringLiteral("ABC等级"), combo);
+    form->addRow(QString(), check);
+    form->addRow(QStringLiteral("初次交易"), dateEdit);
+    form->addRow(QStringLiteral("备注"), memo);
+    window.resize(360, 260);
+    window.show();
+    dataSet.Last();
+    for (const char* state : {"browse", "edit"}) {
+        if (state == std::string("edit"))
+            dataSet.Edit();
+        QPixmap shot(window.size() * 2);
+        shot.setDevicePixelRatio(2);
+        window.render(&shot);
+        EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/controls-%1@2x.png").arg(state)));
+    }
 }
 
 } // namespace
