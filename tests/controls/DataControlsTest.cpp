@@ -11,6 +11,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/PropertyAccess.h"
 
+#include <QCoreApplication>
+#include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -285,6 +287,51 @@ TEST_F(DataControlsTest, EnterAndExitHandlersRunOnFocusChanges)
     QApplication::sendEvent(edit, &in);
     QApplication::sendEvent(edit, &out);
     EXPECT_EQ(seen, (QStringList{"enter edMA002", "exit edMA002"}));
+}
+
+TEST_F(DataControlsTest, MaskEditAppliesTheFieldsMaskWhileEditingAndStoresWithoutLiterals)
+{
+    auto* maskEdit = new TDBMaskEdit(&window);
+    field("MA022")->SetEditMask(QStringLiteral("!0000/00/00;0;_"));
+    bind(maskEdit, "MA022");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(maskEdit->inputMask(), QString());   // browsing: the display text as it is
+    dataSet.Edit();
+    maskEdit->setFocus();
+    ASSERT_TRUE(maskEdit->hasFocus());
+    EXPECT_EQ(maskEdit->inputMask(), QStringLiteral("9999/99/99;_"));
+    EXPECT_EQ(maskEdit->displayText(), QStringLiteral("2026/01/05"));
+    maskEdit->selectAll();
+    QTest::keyClicks(maskEdit, "20270309");
+    QTest::keyClick(maskEdit, Qt::Key_Return);
+    EXPECT_EQ(field("MA022")->AsString(), QStringLiteral("20270309"));
+    maskEdit->SetEditMask(QStringLiteral("9999-99-99;1;_"));   // its own mask wins
+    EXPECT_EQ(maskEdit->EffectiveEditMask(), QStringLiteral("9999-99-99;1;_"));
+    EXPECT_EQ(maskEdit->inputMask(), QStringLiteral("0000-00-00;_"));
+}
+
+// Lays the controls out as a head page and paints them, browsing and editing, into
+// PNG files beside the test program for a person to look at.
+TEST_F(DataControlsTest, ScreenshotOfTheControlsWhileBrowsingAndEditing)
+{
+    auto* form = new QFormLayout(&window);
+    form->addRow(QStringLiteral("简称"), edit);
+    form->addRow(QStringLiteral("ABC等级"), combo);
+    form->addRow(QString(), check);
+    form->addRow(QStringLiteral("初次交易"), dateEdit);
+    form->addRow(QStringLiteral("备注"), memo);
+    window.resize(360, 260);
+    window.show();
+    dataSet.Last();
+    for (const char* state : {"browse", "edit"}) {
+        if (state == std::string("edit"))
+            dataSet.Edit();
+        QPixmap shot(window.size() * 2);
+        shot.setDevicePixelRatio(2);
+        window.render(&shot);
+        EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/controls-%1@2x.png").arg(state)));
+    }
 }
 
 } // namespace
