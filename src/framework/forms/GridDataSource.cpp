@@ -1,6 +1,7 @@
 #include "framework/forms/GridDataSource.h"
 
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
 
 #include <QAbstractItemView>

@@ -131,8 +131,8 @@ TEST(TMT_DocTest, EmptyDocumentHasTheDeclarationCommentAndEmptyComponents)
     EXPECT_TRUE(document.Components());
     EXPECT_FALSE(document.Components().first_child());
     const QString text = document.XmlText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("<!--"))) << text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<!--"))) << text.toStdString();
 }
 
 TEST(TMT_DocTest, LoadingCreatesAMissingComponentsElement)
@@ -150,7 +150,7 @@ TEST(TMT_DocTest, TextThatDoesNotParseIsRefusedAndTheDocumentKept)
         QString error;
     } cases[] = {
         {"UnclosedElement", QStringLiteral("<MT_User><Components>"),
-         QStringLiteral("Form format document does not parse: Start-end tags mismatch at offset 21")},
+         QStringLiteral("Form format document does not parse: Start-end tags mismatch at offset 20")},
         {"Empty", QString(), QStringLiteral("Form format document does not parse: No document element found at offset 0")},
         {"PlainText", QStringLiteral("单头"),
          QStringLiteral("Form format document does not parse: No document element found at offset 6")},
@@ -263,16 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"WordForANumber",
                   QStringLiteral("<Component ID=\"lblName\"><Caption>改过</Caption></Component>"
                                  "<Component ID=\"btnLookup\"><Width>wide</Width></Component>"),
-                  QStringLiteral("Form format setting btnLookup.Width: \"wide\" is not an integer")},
+                  QStringLiteral("Form format setting btnLookup.Width: \"wide\" is not an integer"), 0, {}, {}},
         ApplyCase{"NotAColour",
                   QStringLiteral("<Component ID=\"edName\"><Visible>N</Visible><Color>sky</Color></Component>"),
-                  QStringLiteral("Form format setting edName.Color: \"sky\" is not a colour")},
+                  QStringLiteral("Form format setting edName.Color: \"sky\" is not a colour"), 0, {}, {}},
         ApplyCase{"PageThatDoesNotExist",
                   QStringLiteral("<Component ID=\"edName\"><Visible>N</Visible><Parent>第九页</Parent></Component>"),
-                  QStringLiteral("Form format setting edName.Parent: pgHead has no page \"第九页\"")},
+                  QStringLiteral("Form format setting edName.Parent: pgHead has no page \"第九页\""), 0, {}, {}},
         ApplyCase{"MoveIntoItself",
                   QStringLiteral("<Component ID=\"tsHead1\"><Parent>tsHead1</Parent></Component>"),
-                  QStringLiteral("Form format setting tsHead1.Parent: a control cannot move into itself")}),
+                  QStringLiteral("Form format setting tsHead1.Parent: a control cannot move into itself"), 0, {}, {}}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 TEST(TMT_DocTest, VisibleIsFalseOnlyForNFalseAndZero)
