@@ -373,6 +373,31 @@ TEST(TMT_DocTest, GridFieldsFollowTheirIndexAndTheRestKeepTheirOrder)
     }
 }
 
+// A data-aware grid as the controls library publishes one: its data source as a property.
+class DataAwareGrid : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
+
+public:
+    TDataSource* DataSource() const { return source_; }
+    void SetDataSource(TDataSource* source) { source_ = source; }
+
+private:
+    TDataSource* source_ = nullptr;
+};
+
+TEST(TMT_DocTest, ADataAwareGridIsReachedThroughItsDataSourceProperty)
+{
+    GridFixture fixture;
+    DataAwareGrid grid;
+    TMT_Doc document(documentOf(QStringLiteral("<Component ID=\"gdHead\"><Field ID=\"MA005\" Index=\"0\"/></Component>")));
+    document.ApplyToGrid(&grid, QStringLiteral("gdHead"));
+    EXPECT_EQ(fixture.fieldOrder().first(), QStringLiteral("MA001")) << "no data source: nothing to order";
+    grid.SetDataSource(&fixture.source);
+    document.ApplyToGrid(&grid, QStringLiteral("gdHead"));
+    EXPECT_EQ(fixture.fieldOrder().first(), QStringLiteral("MA005"));
+}
+
 // An application server that keeps one format document and records what it was asked.
 class FormatServer : public kv::DispatchObject {
 public:
@@ -419,3 +444,5 @@ TEST(TMT_DocTest, LoadsTheServersDocumentOrFallsBackToTheEmptyOne)
 }
 
 } // namespace
+
+#include "TMT_DocTest.moc"
