@@ -2,7 +2,7 @@
 #include "conditions/BrowseFormSearch.h"
 #include "module/LibraryClasses.h"
 #include "module/ModuleProperties.h"
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 #include "platform/automation/AutomationError.h"
 
 #include "framework/forms/TfrmRadical.h"
