@@ -7,6 +7,7 @@
 #include "conditions/TfrmSearchDlg.h"
 #include "conditions/TkvSearchDialog.h"
 #include "framework/data/SilentAbort.h"
+#include "support/ErrorOf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,16 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString searchErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ESearchError& error) {
-        return error.message();
-    }
-    return {};
-}
 
 QStringList itemsOf(const QComboBox& combo)
 {
@@ -59,18 +50,18 @@ TEST_F(DialogFixture, RefusesAGridWithoutAnActiveDataSet)
     const QString inactive = QStringLiteral("DataSource does not reference an active DataSet");
     QTableView bareView;
     dialog.SetSearchGrid(&bareView);
-    EXPECT_EQ(searchErrorOf([&] { dialog.Execute(); }), inactive);
+    EXPECT_EQ(kvtest::errorOf([&] { dialog.Execute(); }), inactive);
     dialog.SetSearchGrid(nullptr);
-    EXPECT_EQ(searchErrorOf([&] { dialog.Execute(); }), inactive);
+    EXPECT_EQ(kvtest::errorOf([&] { dialog.Execute(); }), inactive);
     dialog.SetSearchGrid(&grid.grid);
     grid.source.SetDataSet(nullptr);
-    EXPECT_EQ(searchErrorOf([&] { dialog.Execute(); }), inactive);
+    EXPECT_EQ(kvtest::errorOf([&] { dialog.Execute(); }), inactive);
     grid.source.SetDataSet(&grid.dataSet);
     grid.dataSet.Close();
     TKvUserIntl intl;
     intl.UserMessages().DataSetInactive = QStringLiteral("数据集未打开");
     dialog.SetUserIntl(&intl);
-    EXPECT_EQ(searchErrorOf([&] { dialog.Execute(); }), QStringLiteral("数据集未打开"));
+    EXPECT_EQ(kvtest::errorOf([&] { dialog.Execute(); }), QStringLiteral("数据集未打开"));
     EXPECT_TRUE(service.modals().isEmpty());
 }
 
