@@ -1,4 +1,5 @@
 // The library's entry: its one export and the load-time choice of the form class.
+#include "conditions/BrowseFormSearch.h"
 #include "module/LibraryClasses.h"
 #include "module/ModuleProperties.h"
 #include "moduleinterface/TDLLBaseController.h"
@@ -22,5 +23,7 @@ TDLLBaseController* GetController()
         throw kv::AutomationError(
             QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
     kv::ModuleProperties::registerClass();
+    // The browse forms reach their quick-locate dialog (a level above them) through this hook.
+    kv::InstallBrowseFormSearch();
     return DLLControllerClass();
 }
