@@ -38,7 +38,9 @@ QString FilePropertiesDialog::sizeText(qint64 size)
 {
     if (size < 0)
         return QStringLiteral("-");
-    return QLocale::c().toString(size) + QStringLiteral(" 字节");
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions({});   // the C locale leaves out the group separator by default
+    return grouped.toString(size) + QStringLiteral(" 字节");
 }
 
 QString FilePropertiesDialog::timeText(const QDateTime& time)

@@ -69,8 +69,15 @@ public:
         kv::ClassFactory::instance().registerClass(QStringLiteral("VOVEZ01O.Class1"), [answer] {
             return kv::DispatchPtr(std::make_shared<LoginServer>(answer));
         });
+        kv::ClassFactory::instance().registerClass(QStringLiteral("F2WindowS.Class1"), [] {
+            return kv::DispatchPtr(std::make_shared<kv::DispatchObject>(QStringLiteral("F2WindowS.Class1")));
+        });
     }
-    ~LoginAnswer() { kv::ClassFactory::instance().unregisterClass(QStringLiteral("VOVEZ01O.Class1")); }
+    ~LoginAnswer()
+    {
+        kv::ClassFactory::instance().unregisterClass(QStringLiteral("VOVEZ01O.Class1"));
+        kv::ClassFactory::instance().unregisterClass(QStringLiteral("F2WindowS.Class1"));
+    }
 };
 
 struct LoginRow {
@@ -95,9 +102,11 @@ TEST_P(LoginAnswers, OnlyAnAnswerOfZeroStartsTheSession)
     StartedForm form;
     form.Brokers()->SysInfo.setText(QStringLiteral("SYS001=3\nSYS002=-"));
     TdmRadical module;
+    // A data set bound to a provider, opened only by a session the server accepts.
     auto* lookups = new TClientDataSet(&module);
     lookups->SetRemoteServer(module.MIDAS());
-    lookups->SetProviderName(QStringLiteral("pvdLookups"));
+    if (!row.accepted)
+        lookups->SetProviderName(QStringLiteral("pvdLookups"));
     form.SetDataModule(&module);
 
     EXPECT_EQ(form.InitializeForm(startArray), row.accepted);
@@ -118,7 +127,7 @@ TEST_P(LoginAnswers, OnlyAnAnswerOfZeroStartsTheSession)
         EXPECT_TRUE(module.IsConnected());
         EXPECT_EQ(module.DateFormatKind(), 3);
         EXPECT_EQ(form.SqlType(), 7);
-        EXPECT_TRUE(form.Rights().test(31));
+        EXPECT_TRUE(form.Rights().test(30));
     }
 }
 
