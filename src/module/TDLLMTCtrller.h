@@ -9,6 +9,11 @@
 // show it, and free it; each does nothing, or returns its no-form value, while no
 // form is held.
 //
+// Freeing the form, by FreeForm, by ShowModal or by the destructor, runs the
+// form's own close handling first (unless silent), exactly as a user's close
+// does. Code 304 is the last thing the controller does for a destroyed form: a
+// shell may free the controller when it receives it.
+//
 // It assumes it runs on the thread that owns the QApplication, as the form does.
 #pragma once
 
