@@ -79,6 +79,14 @@ public:
         });
     }
 
+    // A recorded call may hold the manager (it is handed to the services), and the
+    // manager holds the services: dropping the records breaks that cycle.
+    void TearDown() override
+    {
+        for (const std::shared_ptr<FakeService>& service : {manager, validator, lookUpWindow, counter})
+            service->calls.clear();
+    }
+
     void attachAll()
     {
         brokers.Manager = asVariant(manager);
