@@ -100,13 +100,44 @@ bool acceptsBinary(const httplib::Request& request)
     return request.get_header_value("Accept").find(RemoteDispatch::binaryContentType) != std::string::npos;
 }
 
+std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
+{
+    if (options.certificateFile.isEmpty() && options.keyFile.isEmpty())
+        return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(options.certificateFile.toLocal8Bit().constData(),
+                                                       options.keyFile.toLocal8Bit().constData());
+    if (!server->is_valid())
+        throw AutomationError(QStringLiteral("Cannot use the TLS certificate %1 with the key %2")
+                                  .arg(options.certificateFile, options.keyFile));
+    return server;
+}
+
+bool isLoopback(const QString& host)
+{
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
+}
+
 } // namespace
+
+QStringList missingGuards(const DaemonOptions& options)
+{
+    QStringList missing;
+    if (isLoopback(options.host))
+        return missing;
+    if (options.certificateFile.isEmpty() || options.keyFile.isEmpty())
+        missing << QStringLiteral("TLS (--cert FILE and --key FILE)");
+    if (options.clientToken.isEmpty())
+        missing << QStringLiteral("a client token (ClientToken in section [Daemon] of the server profile)");
+    return missing;
+}
 
 struct HttpDaemon::Impl {
     explicit Impl(DaemonOptions daemonOptions)
         : options(std::move(daemonOptions)),
           objects(options.objectLimit, options.objectsPerClient, std::chrono::seconds(options.objectIdleSeconds)),
-          watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log)
+          watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log),
+          serverHolder(makeServer(options)),
+          server(*serverHolder)
     {
     }
 
@@ -144,7 +175,8 @@ struct HttpDaemon::Impl {
     DaemonOptions options;
     ObjectTable objects;
     ConnectionWatch watch;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> serverHolder;
+    httplib::Server& server;
     int boundPort = 0;
     int listeningSocket = -1;
 };
@@ -272,6 +304,16 @@ void HttpDaemon::Impl::install()
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
         listeningSocket = socket;
     });
+    if (!options.clientToken.isEmpty()) {
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("X-KV-Token") == options.clientToken.toStdString())
+                return httplib::Server::HandlerResponse::Unhandled;
+            answerError(response, 401, QStringLiteral("Client token missing or wrong: set the client token of this "
+                                                      "application server in the client profile"));
+            log(request, QStringLiteral("(refused)"), response, 0);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
     server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
         watch.answerSent(peerOf(request));
     });
@@ -280,8 +322,12 @@ void HttpDaemon::Impl::install()
     });
 }
 
-HttpDaemon::HttpDaemon(DaemonOptions options) : impl_(std::make_unique<Impl>(std::move(options)))
+HttpDaemon::HttpDaemon(DaemonOptions options)
 {
+    if (const QStringList missing = missingGuards(options); !missing.isEmpty())
+        throw AutomationError(QStringLiteral("Listening on %1 reaches beyond this machine and needs %2")
+                                  .arg(options.host, missing.join(QStringLiteral(" and "))));
+    impl_ = std::make_unique<Impl>(std::move(options));
     ServerClasses::registerAll(ClassFactory::instance());
     impl_->install();
 }

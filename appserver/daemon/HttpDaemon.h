@@ -15,6 +15,7 @@
 #include "appserver/daemon/ObjectTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -34,8 +35,18 @@ struct DaemonOptions {
     std::size_t objectsPerClient = 64;      // objects one client address may hold
     int objectIdleSeconds = 1800;
     std::size_t binaryThreshold = 256;      // answers with more scalars go binary
+    // TLS (both files given: HTTPS only) and the client token (non-empty: every
+    // request carries it in "X-KV-Token"). Beyond loopback both are required:
+    // see missingGuards.
+    QString certificateFile;
+    QString keyFile;
+    QString clientToken;
     std::function<void(const QString& line)> log;
 };
+
+// What a daemon listening on `options.host` still lacks to be reachable safely
+// beyond this machine: empty on loopback, else the missing pieces by name.
+QStringList missingGuards(const DaemonOptions& options);
 
 class HttpDaemon {
 public:

@@ -433,6 +433,24 @@ QueryResult Database::query(const QString& clientSql, const std::vector<Variant>
     return result;
 }
 
+QStringList Database::schemaStatements()
+{
+    access_ = Access::Write;
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(connection_, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name",
+                                        -1, &statement, nullptr);
+    access_ = Access::ReadOnly;
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(code, QString());
+    }
+    QStringList statements;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return statements;
+}
+
 QStringList Database::tablesReadBy(const QString& serverSql)
 {
     QStringList tables;

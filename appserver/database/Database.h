@@ -144,6 +144,9 @@ public:
                       const QueryLimits& limits = {});
     std::unique_ptr<ReadCursor> openCursor(const QString& clientSql, const std::vector<Variant>& parameters = {},
                                            const QueryLimits& limits = {});
+    // The creation statements of every table and index, by name: the server's
+    // own read of the schema, which client statements may not see.
+    QStringList schemaStatements();
     // The tables one of the server's own statements reads (upper case, sorted):
     // what a request built on that statement may read.
     QStringList tablesReadBy(const QString& serverSql);

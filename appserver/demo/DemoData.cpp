@@ -165,7 +165,7 @@ void fillSystem(Database& database)
     TableWriter serverSettings(database, "PROGSVR", QStringLiteral("PROGRAM,NAME,VALUE"));
     const char* settings[][2] = {{"M11_TABLE", "PURMA"}, {"M11_KEY", "MA001"},
         {"M11_SELECT", "SELECT MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,"
-                       "NA003,MA026,MA034,MA035,UDF01,UDF02 FROM PURMA LEFT JOIN CMSNA ON NA001=MA055"},
+                       "NA003,MA026,MA034,MA035 FROM PURMA LEFT JOIN CMSNA ON NA001=MA055"},
         {"D11_SELECT", ""}, {"D11_KEY", ""}, {"D11_TABLE", ""}, {"H11_KEY", ""}};
     for (const auto& setting : settings)
         serverSettings.add({DemoIdentity::program, setting[0], setting[1]});

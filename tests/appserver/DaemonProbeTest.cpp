@@ -6,9 +6,11 @@
 
 #include "appserver/daemon/HttpDaemon.h"
 // #include "appserver/daemon/RequestDecoder.h"
+#include "platform/automation/RemoteDispatch.h"
 
 #include <QMutex>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <sys/resource.h>
@@ -232,6 +235,114 @@ TEST(DaemonProbe, SlowClientsCannotHoldTheWorkersOrTheStop)
     dripper.join();
     QMutexLocker lock(&probed.mutex);
     EXPECT_FALSE(probed.log.filter(QStringLiteral("no complete request within 1500 ms")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A self-signed certificate for 127.0.0.3, made once per run with the openssl tool.
+struct TestCertificate {
+    TestCertificate()
+    {
+        certificate = folder.filePath(QStringLiteral("daemon.crt"));
+        key = folder.filePath(QStringLiteral("daemon.key"));
+        const int status = std::system(QStringLiteral("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.3 "
+                                                      "-addext subjectAltName=IP:127.0.0.3 -keyout '%1' -out '%2' 2>/dev/null")
+                                           .arg(key, certificate).toLocal8Bit().constData());
+        made = status == 0;
+    }
+    QTemporaryDir folder;
+    QString certificate;
+    QString key;
+    bool made = false;
+};
+
+TEST(GuardedDaemon, RefusesToListenBeyondLoopbackWithoutTlsAndToken)
+{
+    const struct {
+        const char* name;
+        const char* host;
+        bool tls;
+        const char* token;
+        const char* message;
+    } cases[] = {
+        {"Nothing", "0.0.0.0", false, "",
+         "Listening on 0.0.0.0 reaches beyond this machine and needs TLS (--cert FILE and --key FILE) and a client "
+         "token (ClientToken in section [Daemon] of the server profile)"},
+        {"TokenOnly", "192.0.2.1", false, "secret",
+         "Listening on 192.0.2.1 reaches beyond this machine and needs TLS (--cert FILE and --key FILE)"},
+        {"TlsOnly", "0.0.0.0", true, "",
+         "Listening on 0.0.0.0 reaches beyond this machine and needs a client token (ClientToken in section [Daemon] of "
+         "the server profile)"},
+    };
+    for (const auto& entry : cases) {
+        DaemonOptions options;
+        options.host = QLatin1String(entry.host);
+        options.clientToken = QLatin1String(entry.token);
+        if (entry.tls) {
+            options.certificateFile = QStringLiteral("daemon.crt");
+            options.keyFile = QStringLiteral("daemon.key");
+        }
+        try {
+            HttpDaemon daemon(options);
+            ADD_FAILURE() << entry.name;
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(entry.message)) << entry.name;
+        }
+    }
+    DaemonOptions loopback;
+    loopback.host = QStringLiteral("127.0.0.3");
+    loopback.port = 0;
+    EXPECT_NO_THROW(HttpDaemon daemon(loopback));
+}
+
+TEST(GuardedDaemon, ServesOverTlsOnlyToClientsWithTheToken)
+{
+    static TestCertificate certificate;
+    ASSERT_TRUE(certificate.made);
+    ProbedDaemon probed([](DaemonOptions& options) {
+        options.certificateFile = certificate.certificate;
+        options.keyFile = certificate.key;
+        options.clientToken = QStringLiteral("s3cret");
+    });
+    kv::RemoteOptions remote;
+    remote.tls = true;
+    remote.caFile = certificate.certificate;
+    remote.token = QStringLiteral("s3cret");
+    const kv::DispatchPtr main = kv::RemoteDispatch::create(QLatin1String(host), probed.port,
+                                                            QStringLiteral("VovEZ01O.Class1"), remote);
+    std::vector<kv::Variant> arguments{kv::Variant("SQLTYPE")};
+    EXPECT_EQ(main->invoke(QStringLiteral("Whatis"), arguments).toString(), QStringLiteral("0"));
+
+    const struct {
+        const char* name;
+        bool tls;
+        const char* token;
+        const char* message;
+    } refusals[] = {
+        {"NoToken", true, "", "Client token missing or wrong: set the client token of this application server in the "
+                              "client profile"},
+        {"WrongToken", true, "guess", "Client token missing or wrong: set the client token of this application server "
+                                      "in the client profile"},
+        {"PlainHttp", false, "s3cret", nullptr},
+    };
+    for (const auto& refusal : refusals) {
+        kv::RemoteOptions options = remote;
+        options.tls = refusal.tls;
+        options.token = QLatin1String(refusal.token);
+        options.connectTimeoutSeconds = 2;
+        options.readTimeoutSeconds = 2;
+        try {
+            kv::RemoteDispatch::create(QLatin1String(host), probed.port, QStringLiteral("VovEZ01O.Class1"), options);
+            ADD_FAILURE() << refusal.name;
+        } catch (const kv::AutomationError& error) {
+            if (refusal.message)
+                EXPECT_EQ(error.message(), QString::fromUtf8(refusal.message)) << refusal.name;
+            else
+                EXPECT_FALSE(error.message().isEmpty()) << refusal.name;
+        }
+    }
 }
 
 } // namespace
