@@ -34,8 +34,9 @@ void PrintTo(const Row& row, std::ostream* out)
 
 QByteArray fixture(const QString& relative)
 {
-    // Beside this source file, so the suite finds its fixtures however it is started.
-    const QString dataFolder = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../data/lang/";
+    // Beside this suite's sources, so it finds its fixtures however it is started
+    // and whatever the compiler makes of the source file's path.
+    const QString dataFolder = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../data/lang/");
     QFile file(dataFolder + relative);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + relative.toStdString());
