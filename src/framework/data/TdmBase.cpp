@@ -126,6 +126,18 @@ bool TdmBase::AfterConnect()
     return cdsMain_->Active();
 }
 
+bool TdmBase::AllowsChanges() const
+{
+    return cdsMain_->CanModify();
+}
+
+void TdmBase::SetFieldManagement(bool on)
+{
+    fieldManagement_ = on;
+    if (cdsMain_->Active())
+        ShowAuditFields(*cdsMain_, on);
+}
+
 // ---- events of cdsMain -------------------------------------------------------------
 
 void TdmBase::cdsMainBeforeOpen(TClientDataSet&)
