@@ -4,13 +4,16 @@
 #include "module/TDLLBaseController.h"
 #include "platform/automation/AutomationError.h"
 
-#include "framework/forms/TfrmRadical.h"
+#include "conditions/BrowseFormSearch.h"
+#include "venq31/TfrmVenQ31.h"
 
 namespace {
 
-// Filled after the controller's own registration: the module's screen.
+// Filled after the controller's own registration: the module's screen, and the
+// quick search its grids offer.
 const bool formClassRegistered = [] {
-    frmRadicalClass = &CreateFormOf<TfrmRadical>;
+    frmRadicalClass = &CreateFormOf<TfrmVenQ31>;
+    kv::InstallBrowseFormSearch();
     return true;
 }();
 

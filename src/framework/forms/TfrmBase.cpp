@@ -347,6 +347,8 @@ void TfrmBase::LoadUserRights()
     module->SetFieldManagement(false);
     RepointDataSources();
     module->StartUp();
+    // cdsMain opened before the company's date settings arrived: show its fields again.
+    module->cdsMain()->FieldLayoutChanged();
     SetStatusMode(1);
     OnRecordChange(*module->cdsMain());
     TSocketConnection* midas = module->MIDAS();
