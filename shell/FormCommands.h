@@ -8,7 +8,7 @@
 #pragma once
 
 #include "ScriptRunner.h"
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 
 #include <QWidget>
 #include <functional>

@@ -20,9 +20,9 @@ bool ModuleHost::load(const QString& libraryPath, QString* error)
     return true;
 }
 
-TDLLBaseController* ModuleHost::createController() const
+std::unique_ptr<TDLLBaseController> ModuleHost::createController() const
 {
-    return getController_();
+    return std::unique_ptr<TDLLBaseController>(getController_());
 }
 
 } // namespace kvshell

@@ -5,9 +5,10 @@
 // classes and Qt types that must outlive every object it handed out.
 #pragma once
 
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 
 #include <QString>
+#include <memory>
 
 namespace kvshell {
 
@@ -15,8 +16,8 @@ class ModuleHost {
 public:
     // False with `error` filled when the library or its export cannot be found.
     bool load(const QString& libraryPath, QString* error);
-    // A new controller; errors of the module's export propagate.
-    TDLLBaseController* createController() const;
+    // A new controller, the caller's to free; errors of the module's export propagate.
+    std::unique_ptr<TDLLBaseController> createController() const;
 
 private:
     GetControllerFunction getController_ = nullptr;

@@ -25,7 +25,7 @@ ShellSession::ShellSession(ShellOptions options)
     , manager_(std::make_shared<WorkCenterManager>(options_.dependencyVersion, MessageCatalogue::builtIn()))
     , dialogs_(std::make_shared<ShellDialogs>(options_.script.has_value()))
     , picks_(std::make_shared<WindowPicks>(options_.script.has_value()))
-    , formCommands_([this] { return controller_; })
+    , formCommands_([this] { return controller_.get(); })
 {
     WorkCenterManager::registerInstance(manager_);
     ShellDialogs::registerInstance(dialogs_);
@@ -37,7 +37,8 @@ ShellSession::ShellSession(ShellOptions options)
 
 ShellSession::~ShellSession()
 {
-    delete controller_;
+    // First: the controller may still notify, and its handler uses the members below.
+    controller_.reset();
 }
 
 void ShellSession::attachServices()
@@ -187,7 +188,7 @@ int ShellSession::endSession()
     if (!controller_->IsFreed())
         controller_->FreeForm(false);
     const std::int32_t resultCode = controller_->ResultCode;
-    delete std::exchange(controller_, nullptr);
+    controller_.reset();
     ShellOutput::line(QStringLiteral("result %1").arg(resultCode));
     return 0;
 }

@@ -52,7 +52,7 @@ private:
     std::shared_ptr<ShellDialogs> dialogs_;
     std::shared_ptr<WindowPicks> picks_;
     ModuleHost host_;
-    TDLLBaseController* controller_ = nullptr;
+    std::unique_ptr<TDLLBaseController> controller_;
     ScriptRunner runner_;
     FormCommands formCommands_;
     InspectCommands inspectCommands_{formCommands_};

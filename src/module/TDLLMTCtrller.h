@@ -13,7 +13,7 @@
 #pragma once
 
 #include "framework/forms/TfrmRadical.h"
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 
 #include <QPointer>
 

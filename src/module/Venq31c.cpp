@@ -1,7 +1,7 @@
 // The library's entry: its one export and the load-time choice of the form class.
 #include "module/LibraryClasses.h"
 #include "module/ModuleProperties.h"
-#include "module/TDLLBaseController.h"
+#include "moduleinterface/TDLLBaseController.h"
 #include "platform/automation/AutomationError.h"
 
 #include "conditions/BrowseFormSearch.h"

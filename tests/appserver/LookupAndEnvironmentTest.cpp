@@ -5,6 +5,7 @@
 #include "appserver/objects/LookupServer.h"
 #include "appserver/objects/ServerClasses.h"
 #include "appserver/objects/ServerEnvironment.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,6 @@ class ServerProfile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousRegistry = qgetenv("KVT_REGISTRY");
-        qputenv("KVT_REGISTRY", folder.filePath(QStringLiteral("registry.ini")).toUtf8());
         folder.writeFile(QStringLiteral("registry.ini"),
                          QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\KVT\\Keelson]\nServerPath=%1\\server\\\n")
                              .arg(folder.path()).toUtf8());
@@ -79,7 +78,6 @@ protected:
     }
     void TearDown() override
     {
-        qputenv("KVT_REGISTRY", previousRegistry);
         ServerEnvironment::setDatabasePath(kvtest::DemoFixture::path());
     }
     void writeProfile(const QString& settings)
@@ -88,7 +86,7 @@ protected:
     }
 
     kvtest::TempDir folder;
-    QByteArray previousRegistry;
+    kvtest::ScopedEnvironmentVariable registry{"KVT_REGISTRY", folder.filePath(QStringLiteral("registry.ini")).toUtf8()};
 };
 
 TEST_F(ServerProfile, NamesTheDatabase)

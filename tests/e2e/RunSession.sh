@@ -4,15 +4,22 @@
 #
 #   RunSession.sh SHELL LIBRARY SESSION
 #
-# In the session file, "# args: ..." gives the shell's extra arguments (shell
-# quoting), and every line "#> TEXT" is one expected output line, in order. Both
-# are comments to the shell. Trailing blanks are not compared. Sessions log in as
-# the demo company's user unless their arguments name another.
+# In the session file, "# args: ..." gives the shell's extra arguments, split at
+# blanks outside quotes ('...' or "..."; nothing is expanded or run), and every
+# line "#> TEXT" is one expected output line, in order. Both are comments to the
+# shell. Trailing blanks are not compared. Sessions log in as the demo company's
+# user unless their arguments name another.
 set -euo pipefail
 shell=$1 library=$2 session=$3
 
 args_line=$(sed -n 's/^# args: *//p' "$session")
-eval "set -- $args_line"
+args=()
+if [ -n "$args_line" ]; then
+  printf '%s\n' "$args_line" | xargs -r printf '' ||
+    { echo "session $(basename "$session"): unbalanced quotes in its # args: line"; exit 1; }
+  mapfile -d '' args < <(printf '%s\n' "$args_line" | xargs -r printf '%s\0')
+fi
+set -- "${args[@]}"
 expected=$(sed -n 's/^#> \{0,1\}//p' "$session" | sed 's/[[:space:]]*$//')
 
 stderr_file=$(mktemp)

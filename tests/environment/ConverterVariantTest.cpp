@@ -1,7 +1,7 @@
 // The code converter's modes and its conversions of values: strings, arrays of
 // one and two dimensions, the four directions and their failure rules.
 #include "LanguageTestForms.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 
 #include "environment/TCodeConverter.h"
 

@@ -2,7 +2,7 @@
 // language folder from the client profile, translation by class chain, string
 // list lines, exclusions, messages, legacy-encoded and malformed files, events.
 #include "LanguageTestForms.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 
 #include "environment/FormTranslation.h"
 #include "environment/LanguageDirectory.h"

@@ -1,5 +1,6 @@
 #include "environment/AlertLog.h"
-#include "environment/ProfileInstallation.h"
+#include "support/LogFiles.h"
+#include "support/ProfileInstallation.h"
 
 #include "platform/system/SystemInfo.h"
 #include "platform/system/WindowsPath.h"
@@ -57,9 +58,12 @@ TEST(LogAlert, AppendsOneLinePerCall)
 TEST(LogAlert, CurrentTimeOverloadWritesTodaysFile)
 {
     ProfileInstallation installation;
+    const QDate before = QDate::currentDate();
     ASSERT_TRUE(WriteAlertLog("knlBase-103", "now"));
-    const QString expected = "Alert_knlBase-103_" + QDate::currentDate().toString("yyyyMMdd") + ".log";
-    EXPECT_TRUE(QFileInfo::exists(installation.clientFolder() + "/Log/" + expected));
+    const QDate after = QDate::currentDate();
+    const QStringList names = kvtest::logFileNames(installation.clientFolder() + "/Log", "Alert_knlBase-103_");
+    ASSERT_EQ(names.size(), 1) << names.join(' ').toStdString();
+    EXPECT_TRUE(kvtest::isDailyFileName(names[0], "Alert_knlBase-103_", ".log", before, after)) << names[0].toStdString();
 }
 
 TEST(LogAlert, FolderFallsBackToServerPathThenProgramFolder)

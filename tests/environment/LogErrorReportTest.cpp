@@ -1,5 +1,6 @@
 #include "environment/ErrorReport.h"
-#include "environment/ProfileInstallation.h"
+#include "support/LogFiles.h"
+#include "support/ProfileInstallation.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -57,9 +58,13 @@ TEST(LogErrorReportFile, WritesEachLineToTheGeneratorLog)
 {
     kvtest::ProfileInstallation installation;
     const kv::DatabaseEngineError error("failed", {{1, "a"}, {2, "b"}});
+    const QDate before = QDate::currentDate();
     ASSERT_TRUE(WriteErrorReport(&error, "Apply", ""));
-    const QString fileName = "Alert_OXBOWGenerator_" + QDate::currentDate().toString("yyyyMMdd") + ".log";
-    const QStringList lines = QString::fromUtf8(installation.folder.readFile("client/Log/" + fileName)).split('\n');
+    const QDate after = QDate::currentDate();
+    const QStringList names = kvtest::logFileNames(installation.clientFolder() + "/Log", "Alert_OXBOWGenerator_");
+    ASSERT_EQ(names.size(), 1) << names.join(' ').toStdString();
+    EXPECT_TRUE(kvtest::isDailyFileName(names[0], "Alert_OXBOWGenerator_", ".log", before, after)) << names[0].toStdString();
+    const QStringList lines = QString::fromUtf8(installation.folder.readFile("client/Log/" + names[0])).split('\n');
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].endsWith("] " + Dashes + " on Apply " + Dashes));
     EXPECT_TRUE(lines[1].endsWith(u"] 讯息信息:"_qs));

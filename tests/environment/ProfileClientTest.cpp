@@ -1,4 +1,4 @@
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "environment/TKeelsonIniC.h"
 
 #include "platform/system/EncodingError.h"

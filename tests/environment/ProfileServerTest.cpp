@@ -1,5 +1,5 @@
 #include "environment/InstallPath.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "environment/TKeelsonIniS.h"
 
 #include <gtest/gtest.h>

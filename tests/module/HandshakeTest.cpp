@@ -5,8 +5,10 @@
 #include "framework/data/TBrokers.h"
 #include "module/LibraryClasses.h"
 #include "platform/automation/AutomationError.h"
+#include "support/ErrorOf.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace kvtest;
 
@@ -77,30 +79,17 @@ TEST_F(ControllerFixture, InitHandsTheWorkCentreToTheBrokerAndTheLibraryPathToTh
 
 TEST_F(ControllerFixture, InitWithoutFormClassRaisesAndCreatesNothing)
 {
-    const frmRadicalClassRef saved = std::exchange(frmRadicalClass, nullptr);
-    QString error;
-    try {
-        controller->Init(startArray());
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    frmRadicalClass = saved;
-    EXPECT_EQ(error, QStringLiteral("KVT DLL Internal Error :\rNot Assign \"frmRadicalClass\" varible"));
+    const auto restoreClass = qScopeGuard([saved = std::exchange(frmRadicalClass, nullptr)] { frmRadicalClass = saved; });
+    EXPECT_EQ(kvtest::errorOf([this] { controller->Init(startArray()); }), QStringLiteral("KVT DLL Internal Error :\rNot Assign \"frmRadicalClass\" varible"));
     EXPECT_TRUE(controller->IsFreed());
     EXPECT_TRUE(codes.isEmpty());
 }
 
 TEST(GetController, WithoutControllerClassRaises)
 {
-    const DLLControllerClassRef saved = std::exchange(DLLControllerClass, nullptr);
-    QString error;
-    try {
-        delete GetController();
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    DLLControllerClass = saved;
-    EXPECT_EQ(error, QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
+    const auto restoreClass =
+        qScopeGuard([saved = std::exchange(DLLControllerClass, nullptr)] { DLLControllerClass = saved; });
+    EXPECT_EQ(kvtest::errorOf([] { std::unique_ptr<TDLLBaseController>(GetController()); }), QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
 }
 
 TEST(GetController, EveryCallGivesAnIndependentController)

@@ -143,6 +143,6 @@ TEST_F(ControllerFixture, SessionInfoIsFourElementsFromTheBroker)
     EXPECT_EQ(info.highBound(), 3);
     EXPECT_EQ(info[0], kv::Variant("U01"));
     EXPECT_EQ(info[1], kv::Variant("C01"));
-    EXPECT_EQ(info[2], kv::Variant(form->GetProgramId().toUpper()));
+    EXPECT_EQ(info[2], kv::Variant("VENQ31"));
     EXPECT_EQ(info[3], kv::Variant("委外供应商查询"));
 }

@@ -3,26 +3,19 @@
 // settings and computed fields. Every refused text leaves the database as it was.
 #include "CounterService.h"
 #include "ServiceFixture.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using kvtest::errorOf;
 
 kv::Variant counterCall(kvshell::CounterService& counter, const char* name, const kv::Variant& params,
                         const char* company = "C01")
 {
     std::vector<kv::Variant> arguments{name, params, kv::Variant::arrayOf({company, "KVTDEMO"})};
     return counter.invoke(QStringLiteral("GETCOUNTER"), arguments);
-}
-
-QString errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const kv::AutomationError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 class CounterServiceTest : public testing::Test {

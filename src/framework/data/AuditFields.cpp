@@ -2,6 +2,7 @@
 
 #include "platform/dataset/TField.h"
 
+#include <QScopeGuard>
 #include <vector>
 
 namespace kv {
@@ -52,19 +53,13 @@ QString cutToByteSize(const QString& text, int byteSize)
 
 void forceSetFieldText(TField& field, const QString& text)
 {
-    const bool wasReadOnly = field.ReadOnly();
+    const auto restoreReadOnly = qScopeGuard([&field, wasReadOnly = field.ReadOnly()] { field.SetReadOnly(wasReadOnly); });
     field.SetReadOnly(false);
-    try {
-        const FieldType type = field.DataType();
-        if (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::Float)
-            field.SetText(text);
-        else
-            field.SetAsString(cutToByteSize(text, field.Size()));
-    } catch (...) {
-        field.SetReadOnly(wasReadOnly);
-        throw;
-    }
-    field.SetReadOnly(wasReadOnly);
+    const FieldType type = field.DataType();
+    if (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::Float)
+        field.SetText(text);
+    else
+        field.SetAsString(cutToByteSize(text, field.Size()));
 }
 
 } // namespace kv

@@ -7,9 +7,11 @@
 #include "framework/data/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TextHelpers.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 #include "platform/dataset/NumberFormat.h"
 #include "platform/dataset/TSocketConnection.h"
 
+#include <QScopeGuard>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -206,14 +208,9 @@ void TdmBase::FillNullFields(TClientDataSet& dataSet)
             type == kv::FieldType::SmallInt || type == kv::FieldType::Integer || type == kv::FieldType::Float;
         if (!isString && !isNumber)
             continue;
-        const TField::FieldNotifyEvent validate = std::exchange(field->OnValidate, nullptr);
-        try {
-            field->SetAsString(isString ? QString() : QStringLiteral("0"));
-        } catch (...) {
-            field->OnValidate = validate;
-            throw;
-        }
-        field->OnValidate = validate;
+        const auto restoreValidate =
+            qScopeGuard([field, validate = std::exchange(field->OnValidate, nullptr)] { field->OnValidate = validate; });
+        field->SetAsString(isString ? QString() : QStringLiteral("0"));
     }
 }
 
@@ -556,10 +553,9 @@ bool TdmBase::walkDeniedKeys(TClientDataSet& dataSet, const QString& keyColumns,
     for (const QString& column : keyColumns.split(QLatin1Char(','), Qt::SkipEmptyParts))
         keyFields << dataSet.FieldByName(column.trimmed());
 
-    const TBookmark position = dataSet.GetBookmark();
-    dataSet.DisableControls();
     QStringList deniedKeys;
-    try {
+    {
+        const kv::ControlsDisabledGuard walk(dataSet, kv::ControlsDisabledGuard::Position::Restore);
         for (dataSet.First(); !dataSet.Eof() && deniedKeys.size() < ListedKeys; dataSet.Next()) {
             QStringList parts;
             for (TField* field : std::as_const(keyFields))
@@ -568,14 +564,7 @@ bool TdmBase::walkDeniedKeys(TClientDataSet& dataSet, const QString& keyColumns,
             if (!isAllowed(key))
                 deniedKeys << key;
         }
-    } catch (...) {
-        dataSet.GotoBookmark(position);
-        dataSet.EnableControls();
-        throw;
     }
-    if (dataSet.BookmarkValid(position))
-        dataSet.GotoBookmark(position);
-    dataSet.EnableControls();
     denied = deniedKeys.join(QLatin1Char(';'));
     if (deniedKeys.size() == ListedKeys)
         denied += QStringLiteral(";...");

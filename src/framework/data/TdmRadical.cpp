@@ -6,6 +6,7 @@
 #include "framework/data/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "platform/automation/ClassFactory.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TSimpleObjectBroker.h"
 #include "platform/dataset/TSocketConnection.h"
@@ -23,32 +24,29 @@ QString booleanText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Restores the cursor and the controls of a data set that a walk moved.
+// Restores the cursor and the controls of a data set that a walk moved; a record
+// the walk could not post (refused by the form) is left as it was.
 class WalkGuard {
 public:
-    explicit WalkGuard(TClientDataSet& dataSet) : dataSet_(dataSet), position_(dataSet.GetBookmark())
+    explicit WalkGuard(TClientDataSet& dataSet)
+        : dataSet_(dataSet), controls_(dataSet, kv::ControlsDisabledGuard::Position::Restore)
     {
-        dataSet_.DisableControls();
     }
     ~WalkGuard()
     {
         try {
-            // A record the walk could not post (refused by the form) is left as it was.
             if (dataSet_.State() == dsEdit)
                 dataSet_.Cancel();
-            if (dataSet_.BookmarkValid(position_))
-                dataSet_.GotoBookmark(position_);
         } catch (const std::exception&) {
-            // The position is a comfort; the failure that ended the walk is what counts.
+            // The failure that ended the walk is what counts.
         }
-        dataSet_.EnableControls();
     }
     WalkGuard(const WalkGuard&) = delete;
     WalkGuard& operator=(const WalkGuard&) = delete;
 
 private:
     TClientDataSet& dataSet_;
-    TBookmark position_;
+    kv::ControlsDisabledGuard controls_;  // destroyed after the cancel: cursor back, controls on
 };
 
 } // namespace

@@ -475,10 +475,3 @@ void TfrmRadical::FormClose(TCloseAction& action)
     if (dataModule_)
         dataModule_->CloseConnections();
 }
-
-void TfrmRadical::FormDestroy()
-{
-    delete ownedObject_;
-    ownedObject_ = nullptr;
-    TKVForm::FormDestroy();
-}

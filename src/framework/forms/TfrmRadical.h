@@ -118,7 +118,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
-    void FormDestroy() override;
 
     bool event(QEvent* event) override;
     bool FormKeyDown(QKeyEvent* event) override;
@@ -130,7 +129,6 @@ protected:
     bool MoveFocusOnEnter();
 
     QString versionString_;
-    QObject* ownedObject_ = nullptr;
     QStringList profileStrings_{QString(), QString(), QString()};
 
 private:

@@ -5,6 +5,8 @@
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TCustomRemoteServer.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 using kv::FieldKind;
@@ -170,15 +172,10 @@ void TClientDataSet::fetchAll()
     // Everything at once would build the whole rest of the result as one packet;
     // large packets keep both that memory and the number of round trips small.
     const int savedPacket = packetRecords_;
+    const auto restorePacket = qScopeGuard([this, savedPacket] { packetRecords_ = savedPacket; });
     packetRecords_ = savedPacket > 0 ? std::max(savedPacket, 10000) : -1;
-    try {
-        while (cursor_ != 0 && fetchMoreForCursor()) {
-        }
-    } catch (...) {
-        packetRecords_ = savedPacket;
-        throw;
+    while (cursor_ != 0 && fetchMoreForCursor()) {
     }
-    packetRecords_ = savedPacket;
 }
 
 void TClientDataSet::closeProviderCursor()

@@ -4,6 +4,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/TClientDataSet.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <numeric>
 
@@ -145,17 +147,14 @@ void TClientDataSet::changeOrder(const QString& fieldNames, const QString& index
 {
     if (Active())
         CheckBrowseMode();
-    const QString savedNames = indexFieldNames_;
-    const QString savedIndex = indexName_;
-    indexFieldNames_ = fieldNames;
-    indexName_ = indexName;
-    try {
-        applyOrder(true);
-    } catch (...) {
+    auto keepPrevious = qScopeGuard([this, savedNames = indexFieldNames_, savedIndex = indexName_] {
         indexFieldNames_ = savedNames;
         indexName_ = savedIndex;
-        throw;
-    }
+    });
+    indexFieldNames_ = fieldNames;
+    indexName_ = indexName;
+    applyOrder(true);
+    keepPrevious.dismiss();
     if (Active())
         notify(deDataSetChange);
 }

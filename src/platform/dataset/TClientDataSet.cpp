@@ -5,6 +5,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/TDataSource.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 using kv::DataSetError;
@@ -244,20 +246,16 @@ void TClientDataSet::computeCalcFields(std::int64_t row)
     calcGeneration_ = dataGeneration_;
     if (!OnCalcFields || row == NoRow)
         return;
-    const std::int64_t savedShown = shownRow_;
-    const TDataSetState savedState = state_;
-    shownRow_ = row;
-    state_ = dsCalcFields;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
+    const auto restoreShown = qScopeGuard([this, savedShown = shownRow_, savedState = state_] {
         shownRow_ = savedShown;
         state_ = savedState;
-        calcRow_ = NoRow;
-        throw;
-    }
-    shownRow_ = savedShown;
-    state_ = savedState;
+    });
+    // Values of a failed calculation are not kept for this record.
+    auto forgetRow = qScopeGuard([this] { calcRow_ = NoRow; });
+    shownRow_ = row;
+    state_ = dsCalcFields;
+    OnCalcFields(*this);
+    forgetRow.dismiss();
 }
 
 void TClientDataSet::WriteFieldValue(TField& field, const Variant& value)
@@ -275,16 +273,12 @@ void TClientDataSet::WriteFieldValue(TField& field, const Variant& value)
     if (field.ReadOnly())
         fail(QStringLiteral("Field '%1' cannot be modified").arg(field.DisplayLabel()));
     Variant& slot = editBuffer_[std::size_t(field.column_)];
-    Variant previous = slot;
+    // A value its validation refuses leaves the previous one in place.
+    auto restoreSlot = qScopeGuard([this, &field, previous = slot] { editBuffer_[std::size_t(field.column_)] = previous; });
     slot = value;
-    if (field.OnValidate) {
-        try {
-            field.OnValidate(field);
-        } catch (...) {
-            editBuffer_[std::size_t(field.column_)] = previous;
-            throw;
-        }
-    }
+    if (field.OnValidate)
+        field.OnValidate(field);
+    restoreSlot.dismiss();
     modified_ = true;
     ++dataGeneration_;
     if (field.OnChange)
@@ -317,14 +311,16 @@ void TClientDataSet::Open()
         BeforeOpen(*this);
     if (providerName_.isEmpty())
         fail(QStringLiteral("Missing data provider or data packet"));
-    try {
+    {
+        // A failed open leaves the data set closed and empty.
+        auto clearPartialOpen = qScopeGuard([this] {
+            cursor_ = 0;
+            store_.clear();
+            order_.clear();
+            destroyDefaultFields();
+        });
         openFromProvider();
-    } catch (...) {
-        cursor_ = 0;
-        store_.clear();
-        order_.clear();
-        destroyDefaultFields();
-        throw;
+        clearPartialOpen.dismiss();
     }
     state_ = dsBrowse;
     applyOrder(false);
@@ -584,13 +580,14 @@ void TClientDataSet::beginNewRecord(int position)
     insertPosition_ = position;
     ++dataGeneration_;
     setState(dsInsert);
-    try {
-        if (OnNewRecord)
-            OnNewRecord(*this);
-    } catch (...) {
-        editBuffer_.clear();
-        setState(dsBrowse);
-        throw;
+    if (OnNewRecord) {
+        // A record its creation handler refuses is not begun.
+        auto abandonRecord = qScopeGuard([this] {
+            editBuffer_.clear();
+            setState(dsBrowse);
+        });
+        OnNewRecord(*this);
+        abandonRecord.dismiss();
     }
     // Values set while creating the record are defaults, not the user's change.
     modified_ = false;
@@ -769,16 +766,9 @@ std::int64_t TClientDataSet::shownToRow(int shownRow) const
 template <typename Read>
 auto TClientDataSet::readShownRow(int shownRow, Read read)
 {
-    const std::int64_t saved = shownRow_;
+    const auto restoreShown = qScopeGuard([this, saved = shownRow_] { shownRow_ = saved; });
     shownRow_ = shownToRow(shownRow);
-    try {
-        auto result = read();
-        shownRow_ = saved;
-        return result;
-    } catch (...) {
-        shownRow_ = saved;
-        throw;
-    }
+    return read();
 }
 
 QString TClientDataSet::DisplayTextAt(int shownRow, TField& field)

@@ -4,7 +4,8 @@
 // through the counter service), the user's number options, the number
 // precision list and base-data rights. The services are recording doubles.
 #include "FakeService.h"
-#include "environment/ProfileInstallation.h"
+#include "support/LogFiles.h"
+#include "support/ProfileInstallation.h"
 #include "framework/data/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
@@ -401,18 +402,6 @@ TEST_F(TdmBaseFieldsTest, NumberPrecisionKeepsTheFirstEntryOfAField)
 
 // ---- base-data rights ----------------------------------------------------------------
 
-QString logText(const kvtest::ProfileInstallation& installation, const QString& source)
-{
-    QDir folder(installation.clientFolder() + "/Log");
-    QString all;
-    for (const QString& name : folder.entryList({"Alert_" + source + "*"}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        all += QString::fromUtf8(file.readAll());
-    }
-    return all;
-}
-
 TEST_F(TdmBaseFieldsTest, BaseDataRights)
 {
     const QString pad = "       ";   // keys are padded to the column size of 10
@@ -453,7 +442,7 @@ TEST_F(TdmBaseFieldsTest, BaseDataRights)
         EXPECT_EQ(denied, row.denied);
         EXPECT_EQ(module.cdsMain()->RecNo(), 3);
         if (!row.logged.isEmpty()) {
-            const QString log = logText(installation, "VENQ31");
+            const QString log = kvtest::alertLogText(installation.clientFolder(), "VENQ31");
             EXPECT_TRUE(log.contains(row.logged)) << log.toStdString();
         }
     }

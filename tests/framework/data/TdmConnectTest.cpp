@@ -10,7 +10,7 @@
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
 #include "appserver/objects/ServerEnvironment.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ConnectedForm.h"
 #include "framework/data/SaveFailureLog.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
@@ -44,51 +44,12 @@ QString cell(const QString& databasePath, const QString& sql)
 
 // A hosted form root with the base data module, the session of the demo user,
 // and a client profile naming one server.
-class ConnectedForm {
+class ConnectedForm : public kvtest::ConnectedForm<TdmBase> {
 public:
     ConnectedForm(const QString& databasePath, const QString& address, int port, const QString& user = DemoIdentity::user)
+        : kvtest::ConnectedForm<TdmBase>(databasePath, address, port, "dmBase", {user, "SYS150=Y"})
     {
-        kv::server::ServerEnvironment::setDatabasePath(databasePath);
-        installation.writeClientFile("KeelsonC.ini", QStringLiteral("[Server Information]\nComputerName=%1\nServerPort=%2\n")
-                                                         .arg(address).arg(port).toUtf8());
-        form = new TfrmRadical;
-        form->SetModuleFileName("/opt/kvt/Venq31c.so");
-        form->FormCreate();
-        module = new TdmBase(form);
-        module->setObjectName("dmBase");
-        // The module's own data module names its server object.
-        module->MIDAS()->SetServerName(TdmRadical::MainServerProgId);
-        form->SetDataModule(module);
-        TBrokers& brokers = *form->Brokers();
-        brokers.UserID = user;
-        brokers.Company = DemoIdentity::company;
-        brokers.DBName = DemoIdentity::databaseName;
-        brokers.ProgramID = DemoIdentity::program;
-        brokers.SysInfo.setText("SYS150=Y");
-        module->SetBrokers(&brokers);
     }
-    ~ConnectedForm()
-    {
-        if (form)
-            form->Free();
-        kv::server::ServerEnvironment::setDatabasePath({});
-    }
-
-    QString logText(const QString& source) const
-    {
-        QDir folder(installation.clientFolder() + "/Log");
-        QString all;
-        for (const QString& name : folder.entryList({"Alert_" + source + "*"}, QDir::Files)) {
-            QFile file(folder.filePath(name));
-            file.open(QIODevice::ReadOnly);
-            all += QString::fromUtf8(file.readAll());
-        }
-        return all;
-    }
-
-    kvtest::ProfileInstallation installation;
-    QPointer<TfrmRadical> form;
-    TdmBase* module = nullptr;
 };
 
 class TdmConnectTest : public ::testing::TestWithParam<Route> {

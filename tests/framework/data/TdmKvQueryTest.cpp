@@ -10,7 +10,7 @@
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
 #include "appserver/objects/ServerEnvironment.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ConnectedForm.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/TfrmRadical.h"
@@ -34,32 +34,11 @@ using Route = kvtest::ServerRoute;
 namespace {
 
 // A hosted form root with the query data module and the demo user's session.
-class QuerySession {
+class QuerySession : public kvtest::ConnectedForm<TdmKvQuery> {
 public:
     QuerySession(const QString& databasePath, const QString& address, int port)
+        : kvtest::ConnectedForm<TdmKvQuery>(databasePath, address, port, "dmKvQuery", {})
     {
-        kv::server::ServerEnvironment::setDatabasePath(databasePath);
-        installation.writeClientFile("KeelsonC.ini", QStringLiteral("[Server Information]\nComputerName=%1\nServerPort=%2\n")
-                                                         .arg(address).arg(port).toUtf8());
-        form = new TfrmRadical;
-        form->SetModuleFileName("/opt/kvt/Venq31c.so");
-        form->FormCreate();
-        module = new TdmKvQuery(form);
-        module->setObjectName("dmKvQuery");
-        module->MIDAS()->SetServerName(TdmRadical::MainServerProgId);
-        form->SetDataModule(module);
-        TBrokers& brokers = *form->Brokers();
-        brokers.UserID = DemoIdentity::user;
-        brokers.Company = DemoIdentity::company;
-        brokers.DBName = DemoIdentity::databaseName;
-        brokers.ProgramID = DemoIdentity::program;
-        module->SetBrokers(&brokers);
-    }
-    ~QuerySession()
-    {
-        if (form)
-            form->Free();
-        kv::server::ServerEnvironment::setDatabasePath({});
     }
 
     // Runs the supplier's receipt query and reads its rows into cdsBody.
@@ -79,22 +58,6 @@ public:
         module->OpenBody();
         return !module->cdsBody()->IsEmpty();
     }
-
-    QString logText(const QString& source) const
-    {
-        QDir folder(installation.clientFolder() + "/Log");
-        QString all;
-        for (const QString& name : folder.entryList({"Alert_" + source + "*"}, QDir::Files)) {
-            QFile file(folder.filePath(name));
-            file.open(QIODevice::ReadOnly);
-            all += QString::fromUtf8(file.readAll());
-        }
-        return all;
-    }
-
-    kvtest::ProfileInstallation installation;
-    QPointer<TfrmRadical> form;
-    TdmKvQuery* module = nullptr;
 };
 
 class TdmKvQueryRouteTest : public ::testing::TestWithParam<Route> {

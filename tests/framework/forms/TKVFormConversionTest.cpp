@@ -2,7 +2,7 @@
 #include "environment/TCodeConverter.h"
 #include "framework/forms/TfrmRadical.h"
 #include "platform/ui/ScriptedDialogService.h"
-#include "support/TempDir.h"
+#include "support/ProfileInstallation.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,45 +11,32 @@
 namespace {
 
 // A client installation whose profile names the UI code page.
-class ClientInstallation {
+class ClientInstallation : public kvtest::ProfileInstallation {
 public:
     explicit ClientInstallation(const QString& uiCodePage)
     {
-        dir.writeFile("client/KeelsonC.ini",
-                      QStringLiteral("[CodePage]\nUICodePage=%1\nDBCodePage=936\n"
-                                     "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\n")
-                          .arg(uiCodePage)
-                          .toUtf8());
-        const QString registry = dir.writeFile(
-            "registry.ini", QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\KVT\\Keelson]\nClientPath=%1/client/\n"
-                                           "ServerPath=%1/server/\nProfileType=0\n")
-                                .arg(dir.path())
-                                .toUtf8());
-        previous_ = qgetenv("KVT_REGISTRY");
-        qputenv("KVT_REGISTRY", registry.toUtf8());
+        writeClientFile("KeelsonC.ini", QStringLiteral("[CodePage]\nUICodePage=%1\nDBCodePage=936\n"
+                                                       "[Server Information]\nComputerName=127.0.0.1\nServerPort=211\n")
+                                            .arg(uiCodePage)
+                                            .toUtf8());
     }
-    ~ClientInstallation() { qputenv("KVT_REGISTRY", previous_); }
-
-    kvtest::TempDir dir;
-
-private:
-    QByteArray previous_;
 };
 
 struct ConversionRow {
     const char* uiCodePage;
     const char* caption;
     const char* buttonText;
+    const char* shownCaption;
+    const char* shownButtonText;
+    bool translator;
 };
 
 TEST(TKVFormConversionTest, TextsFollowTheUiCodePage)
 {
     const ConversionRow rows[] = {
-        {"950", "供应商资料", "查询"},
-        {"936", "供应商资料", "查询"},
+        {"950", "供应商资料", "查询", "供應商資料", "查詢", true},
+        {"936", "供应商资料", "查询", "供应商资料", "查询", false},
     };
-    const QString traditionalCaption = QStringLiteral("供應商資料");
-    const QString traditionalButton = QStringLiteral("查詢");
     for (const ConversionRow& row : rows) {
         SCOPED_TRACE(row.uiCodePage);
         ClientInstallation installation(QString::fromUtf8(row.uiCodePage));
@@ -63,12 +50,11 @@ TEST(TKVFormConversionTest, TextsFollowTheUiCodePage)
         form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
         form->FormCreate();
         form->InitializeForm(kv::Variant::arrayOf({"KV", "DEMO", "DEMO", 0, "block"}));
-        const bool traditional = QString::fromUtf8(row.uiCodePage) == QLatin1String("950");
 
         EXPECT_EQ(form->KvConverter()->UICodePage(), QString::fromUtf8(row.uiCodePage));
-        EXPECT_EQ(form->KvConverter()->HasTranslator(), traditional);
-        EXPECT_EQ(label->text(), traditional ? traditionalCaption : QString::fromUtf8(row.caption));
-        EXPECT_EQ(button->text(), traditional ? traditionalButton : QString::fromUtf8(row.buttonText));
+        EXPECT_EQ(form->KvConverter()->HasTranslator(), row.translator);
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.shownCaption));
+        EXPECT_EQ(button->text(), QString::fromUtf8(row.shownButtonText));
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).text.toStdString();
         form->Free();
     }

@@ -1,6 +1,7 @@
 // Dispatch objects and the class factory.
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/Dispatch.h"
+#include "support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(DispatchTest, FactoryCreatesRegisteredClassesWithoutCase)
 
 TEST(DispatchTest, UnknownProgIdIsAnInvalidClassString)
 {
-    qputenv("KVT_REGISTRY", "/nonexistent/registry.ini");
+    const kvtest::ScopedEnvironmentVariable registry("KVT_REGISTRY", "/nonexistent/registry.ini");
     try {
         kv::CreateOleObject("No.Such.Class");
         ADD_FAILURE() << "no error";

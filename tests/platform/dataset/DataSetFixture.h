@@ -4,10 +4,13 @@
 
 #include "ProviderDouble.h"
 #include "platform/dataset/TClientDataSet.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 namespace kv::test {
+
+using kvtest::errorOf;
 
 class DataSetFixture : public ::testing::Test {
 protected:
@@ -29,18 +32,6 @@ protected:
     }
 
     QString code() { return dataSet.FieldByName(QStringLiteral("CODE"))->AsString(); }
-
-    // Runs `action` and returns the message of the exception it raised, or "".
-    template <typename Action>
-    static QString errorOf(Action action)
-    {
-        try {
-            action();
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-        return {};
-    }
 
     std::shared_ptr<ProviderDouble> server = std::make_shared<ProviderDouble>();
     ServerLink link{server};

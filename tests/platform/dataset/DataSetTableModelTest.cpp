@@ -5,6 +5,7 @@
 #include "platform/dataset/TDataSource.h"
 
 #include <QSignalSpy>
+#include <memory>
 
 namespace kv::test {
 namespace {
@@ -166,15 +167,15 @@ TEST(DataSetLifetime, DataSetDestroyedBeforeItsSourceAndModel)
 {
     TDataSource source;
     DataSetTableModel model(&source);
-    auto* dataSet = new TClientDataSet;
+    auto dataSet = std::make_unique<TClientDataSet>();
     dataSet->FieldDefs().Add(QStringLiteral("ID"), FieldType::Integer);
     dataSet->CreateDataSet();
     dataSet->Append();
     dataSet->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
     dataSet->Post();
-    source.SetDataSet(dataSet);
+    source.SetDataSet(dataSet.get());
     EXPECT_EQ(model.rowCount(), 1);
-    delete dataSet;
+    dataSet.reset();
     EXPECT_EQ(source.DataSet(), nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);

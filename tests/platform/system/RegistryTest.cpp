@@ -1,6 +1,6 @@
 #include "platform/system/Registry.h"
 
-#include "platform/system/ScopedEnvironmentVariable.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

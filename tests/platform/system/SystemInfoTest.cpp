@@ -1,6 +1,6 @@
 #include "platform/system/SystemInfo.h"
 
-#include "platform/system/ScopedEnvironmentVariable.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "platform/system/TextCodec.h"
 #include "support/TempDir.h"
 

@@ -37,25 +37,36 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QString& text)
 }
 
 // Shows the request; once the box is up, `inspect` looks at it and returns the
-// caption of the button to click (empty: close the box without a button).
+// caption of the button to click (empty: close the box without a button). A box
+// that never showed fails the test, whatever the answer.
 DialogButton showAndAnswer(const MessageRequest& request, const std::function<QString(QMessageBox*)>& inspect)
 {
-    QTimer::singleShot(0, [&inspect] {
+    bool seen = false;
+    QTimer answering;
+    answering.setSingleShot(true);
+    QObject::connect(&answering, &QTimer::timeout, [&inspect, &seen] {
         QMessageBox* box = shownBox();
         if (!box)
             return;
+        seen = true;
         const QString caption = inspect(box);
         if (QAbstractButton* button = buttonWithText(box, caption))
             button->click();
         else
             box->reject();
     });
+    answering.start(0);
     // Never leave a box open when inspecting failed.
-    QTimer::singleShot(5000, [] {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
         if (QMessageBox* box = shownBox())
             box->reject();
     });
-    return kv::QtDialogService().showMessage(request);
+    watchdog.start(5000);
+    const DialogButton answer = kv::QtDialogService().showMessage(request);
+    EXPECT_TRUE(seen) << "no message box was shown";
+    return answer;
 }
 
 TEST(QtDialogServiceTest, TypeChoosesTheIcon)

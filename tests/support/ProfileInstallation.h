@@ -4,7 +4,7 @@
 // the test. Profile and log tests build their world on it.
 #pragma once
 
-#include "platform/system/ScopedEnvironmentVariable.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "platform/system/SystemInfo.h"
 #include "support/TempDir.h"
 
