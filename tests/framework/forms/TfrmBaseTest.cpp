@@ -6,6 +6,7 @@
 #include "framework/data/TdmBase.h"
 #include "framework/forms/TfrmBase.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/dataset/TSocketConnection.h"
 #include "platform/ui/ScriptedDialogService.h"
 
 #include <QAction>
@@ -298,6 +299,115 @@ TEST(TfrmBaseTest, EditingDisablesNavigationAndExit)
     // Without a Chinese client profile the converter's code page is English.
     ASSERT_EQ(browse.form->KvConverter()->CodePage(), "437");
     EXPECT_EQ(browse.panel(0), "Edit");
+}
+
+} // namespace
+
+namespace {
+
+// A data module that takes the session as the broker holds it: no server to log in to.
+class SessionModule : public TdmBase {
+public:
+    using TdmBase::TdmBase;
+    bool ConnectServer() override { return true; }
+};
+
+// A browse form started with the user's rights, over suppliers created by the
+// user (no creator, or "DS"), by a member of a listed group and by someone else.
+struct RightsForm {
+    explicit RightsForm(const QString& powerData, const QString& extraRights = {})
+    {
+        form = new TfrmBase;
+        form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
+        module = new SessionModule(form);
+        form->SetDataModule(module);
+        TClientDataSet& main = *module->cdsMain();
+        main.AddField(QStringLiteral("MA001"), kv::FieldType::String, 10);
+        main.AddField(QStringLiteral("CREATOR"), kv::FieldType::String, 10);
+        main.AddField(QStringLiteral("USR_GROUP"), kv::FieldType::String, 10);
+        main.CreateDataSet();
+        const char* records[][3] = {{"S001", "", "G01"}, {"S002", "DS", "G01"}, {"S003", "ZW", "G02"},
+                                    {"S004", "LI", "G09"}};
+        for (const auto& record : records) {
+            main.Append();
+            main.FieldByName(QStringLiteral("MA001"))->SetAsString(QString::fromLatin1(record[0]));
+            main.FieldByName(QStringLiteral("CREATOR"))->SetAsString(QString::fromLatin1(record[1]));
+            main.FieldByName(QStringLiteral("USR_GROUP"))->SetAsString(QString::fromLatin1(record[2]));
+            main.Post();
+        }
+        main.MergeChangeLog();
+        main.First();
+        form->FormCreate();
+        TBrokers& brokers = *form->Brokers();
+        brokers.UserID = QStringLiteral("DS");
+        brokers.ServerData.setValue(QStringLiteral("POWER_DATA"), powerData);
+        brokers.ServerData.setValue(QStringLiteral("EX_POWER"), extraRights);
+        brokers.ServerData.setValue(QStringLiteral("GROUP_LIST"), QStringLiteral("'G01','G02'"));
+        form->LoadUserRights();
+    }
+    ~RightsForm()
+    {
+        if (form)
+            form->Free();
+    }
+    bool enabled(const QString& name) const
+    {
+        if (auto* action = form->findChild<QAction*>(name))
+            return action->isEnabled();
+        return form->findChild<QWidget*>(name)->isEnabled();
+    }
+    QPointer<TfrmBase> form;
+    TdmBase* module = nullptr;
+};
+
+// Own records may be edited, the group's deleted, others' edited again; Add is not granted.
+const QString OwnerDependentRights = QStringLiteral("0,N,Y,NYNNNNNNNNNN,NNYNNNN,NYNNNNN");
+
+TEST(TfrmBaseRightsTest, RecordCommandsFollowWhoCreatedTheRecord)
+{
+    RightsForm rights(OwnerDependentRights);
+    const struct {
+        const char* name;
+        int recordNumber;
+        bool edit, erase;
+    } rows[] = {
+        {"no creator: own record", 1, true, false},
+        {"created by the user", 2, true, false},
+        {"creator of a listed group", 3, false, true},
+        {"creator of another group", 4, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        rights.module->cdsMain()->SetRecNo(row.recordNumber);
+        for (const char* prefix : {"mi", "btn"}) {
+            const QString p = QString::fromLatin1(prefix);
+            EXPECT_EQ(rights.enabled(p + "Edit"), row.edit) << prefix;
+            EXPECT_EQ(rights.enabled(p + "Delete"), row.erase) << prefix;
+            EXPECT_FALSE(rights.enabled(p + "Add")) << prefix;
+            EXPECT_TRUE(rights.enabled(p + "Query")) << prefix;
+        }
+    }
+}
+
+TEST(TfrmBaseRightsTest, ExtraRightsSwitchComponentsLast)
+{
+    RightsForm rights(OwnerDependentRights, QStringLiteral("btnQuery=N;miDelete=Y;KvConverter=N;noSuchThing=Y"));
+    rights.module->cdsMain()->SetRecNo(1);
+    EXPECT_FALSE(rights.enabled(QStringLiteral("btnQuery")));
+    EXPECT_TRUE(rights.enabled(QStringLiteral("miQuery")));
+    EXPECT_TRUE(rights.enabled(QStringLiteral("miDelete"))) << "own record without the delete right, switched on";
+    EXPECT_FALSE(rights.enabled(QStringLiteral("btnDelete")));
+}
+
+TEST(TfrmBaseRightsTest, StartShowsModeCounterAndConnection)
+{
+    RightsForm rights(OwnerDependentRights);
+    rights.module->RecordCount = 4;
+    rights.module->cdsMain()->SetRecNo(3);
+    EXPECT_EQ(rights.form->StatusPanel(3)->text(), "3/4");
+    EXPECT_EQ(rights.form->StatusPanel(4)->text(),
+              rights.module->MIDAS()->Address() + " - " + QString::number(rights.module->MIDAS()->Port()));
+    EXPECT_FALSE(rights.module->FieldManagement());
 }
 
 } // namespace
