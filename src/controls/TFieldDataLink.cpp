@@ -5,6 +5,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QWidget>
 
 TFieldDataLink::TFieldDataLink(QWidget* control) : QObject(control), control_(control)
@@ -61,10 +62,7 @@ bool TFieldDataLink::WriteText(const QString& text)
     if (!field)
         return false;
     writing_ = true;
-    struct ResetWriting {
-        bool& flag;
-        ~ResetWriting() { flag = false; }
-    } resetWriting{writing_};
+    const auto resetWriting = qScopeGuard([this] { writing_ = false; });
     try {
         field->SetText(text);
         return true;

@@ -1,4 +1,4 @@
-// A local client data set "cdsMain" of three suppliers behind the data source
+// A local client data set "cdsMain" of three suppliers (with an amount each) behind the data source
 // "dsMain", in a shown window that the controls under test live in, and a
 // scripted dialog service that records the error boxes the controls show.
 #pragma once
@@ -24,10 +24,11 @@ protected:
         dataSet.FieldDefs().Add(QStringLiteral("MA045"), FieldType::String, 1);
         dataSet.FieldDefs().Add(QStringLiteral("MA022"), FieldType::String, 8);
         dataSet.FieldDefs().Add(QStringLiteral("NOTE"), FieldType::Memo);
+        dataSet.FieldDefs().Add(QStringLiteral("AMOUNT"), FieldType::Float);
         dataSet.CreateDataSet();
-        addRecord({"S01", "东方", "A", "Y", "20260105", "第一行\n第二行"});
-        addRecord({"S02", "南山", "B", "N", "", ""});
-        addRecord({"S03", "西湖", "Z", "?", "20261231", ""});
+        addRecord({"S01", "东方", "A", "Y", "20260105", "第一行\n第二行", "1234.5"});
+        addRecord({"S02", "南山", "B", "N", "", "", "-12.5"});
+        addRecord({"S03", "西湖", "Z", "?", "20261231", "", "12345678901"});
         dataSet.First();
         source.SetDataSet(&dataSet);
         window.resize(400, 300);
