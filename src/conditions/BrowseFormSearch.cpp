@@ -4,6 +4,7 @@
 #include "conditions/TKvUserIntl.h"
 #include "conditions/TfrmSearchDlg.h"
 #include "conditions/TkvSearchDialog.h"
+#include "environment/CjkFontMapping.h"
 #include "framework/data/SilentAbort.h"
 #include "platform/ui/DialogService.h"
 
@@ -68,7 +69,8 @@ void ApplyBrowseFormSearchSettings(TkvSearchDialog& dialog, TKvUserIntl& intl)
     dialog.SetWholeWordsOnly(false);
     dialog.SetUserIntl(&intl);
 
-    QFont font(QStringLiteral("宋体"));
+    QFont font;
+    CjkFontMapping::apply(font, QStringLiteral("宋体"), Gb2312Charset);
     font.setPixelSize(13);
     intl.SetDialogFont(font);
     TKvUserMessages& messages = intl.UserMessages();

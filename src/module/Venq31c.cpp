@@ -1,19 +1,17 @@
 // The library's entry: its one export and the load-time choice of the form class.
+#include "conditions/BrowseFormSearch.h"
 #include "module/LibraryClasses.h"
 #include "module/ModuleProperties.h"
 #include "moduleinterface/TDLLBaseController.h"
 #include "platform/automation/AutomationError.h"
 
-#include "conditions/BrowseFormSearch.h"
 #include "venq31/TfrmVenQ31.h"
 
 namespace {
 
-// Filled after the controller's own registration: the module's screen, and the
-// quick search its grids offer.
+// Filled after the controller's own registration: the module's screen.
 const bool formClassRegistered = [] {
     frmRadicalClass = &CreateFormOf<TfrmVenQ31>;
-    kv::InstallBrowseFormSearch();
     return true;
 }();
 
@@ -25,5 +23,7 @@ TDLLBaseController* GetController()
         throw kv::AutomationError(
             QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
     kv::ModuleProperties::registerClass();
+    // The browse forms reach their quick-locate dialog (a level above them) through this hook.
+    kv::InstallBrowseFormSearch();
     return DLLControllerClass();
 }

@@ -1,7 +1,7 @@
 // The form-format document: the empty document, loading, finding elements, applying
 // a document to a form (typed settings, DCVisible, DisplayLabel, Parent) and to a
 // grid's fields, and loading the document the server keeps.
-#include "framework/forms/FormatDocumentError.h"
+#include "support/ErrorOf.h"
 #include "framework/forms/TMT_Doc.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using kv::FormatDocumentError;
-
 namespace {
 
 QString documentOf(const QString& components)
@@ -30,14 +28,11 @@ QString documentOf(const QString& components)
         .arg(components);
 }
 
+// The refusal an action raised, or empty when it went through.
 QString errorOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const FormatDocumentError& error) {
-        return error.message();
-    }
-    return {};
+    const QString error = kvtest::errorOf(action);
+    return error == QLatin1String("<no error>") ? QString() : error;
 }
 
 // A browse form's head: a head panel, a foot panel and a head page control with two pages.
@@ -373,6 +368,31 @@ TEST(TMT_DocTest, GridFieldsFollowTheirIndexAndTheRestKeepTheirOrder)
     }
 }
 
+// A data-aware grid as the controls library publishes one: its data source as a property.
+class DataAwareGrid : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
+
+public:
+    TDataSource* DataSource() const { return source_; }
+    void SetDataSource(TDataSource* source) { source_ = source; }
+
+private:
+    TDataSource* source_ = nullptr;
+};
+
+TEST(TMT_DocTest, ADataAwareGridIsReachedThroughItsDataSourceProperty)
+{
+    GridFixture fixture;
+    DataAwareGrid grid;
+    TMT_Doc document(documentOf(QStringLiteral("<Component ID=\"gdHead\"><Field ID=\"MA005\" Index=\"0\"/></Component>")));
+    document.ApplyToGrid(&grid, QStringLiteral("gdHead"));
+    EXPECT_EQ(fixture.fieldOrder().first(), QStringLiteral("MA001")) << "no data source: nothing to order";
+    grid.SetDataSource(&fixture.source);
+    document.ApplyToGrid(&grid, QStringLiteral("gdHead"));
+    EXPECT_EQ(fixture.fieldOrder().first(), QStringLiteral("MA005"));
+}
+
 // An application server that keeps one format document and records what it was asked.
 class FormatServer : public kv::DispatchObject {
 public:
@@ -419,3 +439,5 @@ TEST(TMT_DocTest, LoadsTheServersDocumentOrFallsBackToTheEmptyOne)
 }
 
 } // namespace
+
+#include "TMT_DocTest.moc"
