@@ -149,7 +149,8 @@ bool ShellSession::startModule()
     // Answers written before the first action are meant for boxes of the start.
     runner_.runLeading({QStringLiteral("answer"), QStringLiteral("pick")});
     try {
-        controller_->Init(startArray());
+        const std::int32_t answer = controller_->Init(startArray());
+        ShellOutput::line(QStringLiteral("init %1").arg(answer));
     } catch (const std::exception& failure) {
         ShellOutput::line(errorText(failure));
         return false;

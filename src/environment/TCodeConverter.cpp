@@ -1,7 +1,10 @@
 #include "environment/TCodeConverter.h"
 
+#include "environment/AlertLog.h"
 #include "environment/CjkFontMapping.h"
 #include "environment/FormTextConverter.h"
+
+#include "platform/ui/PropertyAccess.h"
 
 #include <QApplication>
 #include <QFont>
@@ -40,6 +43,31 @@ const QString* findExclusion(const QStringList& exclusions, const QString& compo
     }
     return nullptr;
 }
+
+// Components whose conversion failed during one pass: the pass goes on with the
+// others, and the failures are written to the log once, at the end.
+class ConversionFailures {
+public:
+    void note(const QString& component, const std::exception& error)
+    {
+        if (count_++ == 0)
+            first_ = component + QStringLiteral(": ") + QString::fromUtf8(error.what());
+    }
+    void report(const QString& formName) const
+    {
+        if (count_ == 0)
+            return;
+        WriteAlertLog(QStringLiteral("libstrs"),
+                      QStringLiteral("ConvertForm %1: %2 component(s) left unconverted; the first, %3")
+                          .arg(formName)
+                          .arg(count_)
+                          .arg(first_));
+    }
+
+private:
+    int count_ = 0;
+    QString first_;
+};
 
 } // namespace
 
@@ -161,9 +189,7 @@ void TCodeConverter::ApplyFont(int kind, QFont& font)
 
 void TCodeConverter::ConvertFormCaption(QWidget* form, int kind) const
 {
-    // The title bar shows Unicode here, so the caption follows the UI code page
-    // like every other text, whatever the system code page.
-    if (form)
+    if (form && settings_.systemCodePage == QLatin1String("950"))
         form->setWindowTitle(ConvertText(kind, form->windowTitle()));
 }
 
@@ -204,24 +230,38 @@ void TCodeConverter::ConvertForm(QWidget* form, const QString& mark, bool flag)
         if (isComponent(child))
             components.append(child);
     }
+    ConversionFailures failures;
     for (const QPointer<QObject>& component : components) {
         if (!component)
             continue;
-        const QString* exclusion = mark.isEmpty() ? nullptr : findExclusion(exclusions_, component->objectName());
-        if (!exclusion) {
-            pass.convertComponent(component);
-            continue;
+        try {
+            convertComponent(pass, component, mark);
+        } catch (const std::exception& error) {
+            failures.note(component->objectName(), error);
         }
-        // An entry with property names converts every other standard property; a
-        // bare name leaves the component as it was authored.
-        const QStringList fields = exclusion->split(exclusionSeparator);
-        if (fields.size() < 2)
-            continue;
-        QStringList keptNames;
-        for (const QString& field : fields.mid(1))
-            keptNames.append(field.trimmed().toUpper());
-        pass.convertStandardProperties(component, keptNames);
     }
+    failures.report(form->objectName());
+}
+
+// One component of ConvertForm. With a mark, a component of the exclusion list
+// keeps its own font from now on; an entry with property names converts every
+// other standard property, a bare name leaves the component as it was authored.
+void TCodeConverter::convertComponent(kv::FormTextConverter& pass, QObject* component, const QString& mark) const
+{
+    const QString* exclusion = mark.isEmpty() ? nullptr : findExclusion(exclusions_, component->objectName());
+    if (!exclusion) {
+        pass.convertComponent(component);
+        return;
+    }
+    if (kv::PropertyAccess::hasProperty(component, QStringLiteral("ParentFont")))
+        kv::PropertyAccess::setProperty(component, QStringLiteral("ParentFont"), false);
+    const QStringList fields = exclusion->split(exclusionSeparator);
+    if (fields.size() < 2)
+        return;
+    QStringList keptNames;
+    for (const QString& field : fields.mid(1))
+        keptNames.append(field.trimmed().toUpper());
+    pass.convertStandardProperties(component, keptNames);
 }
 
 void TCodeConverter::addExclusions(const kv::Variant& names, bool joining)

@@ -27,6 +27,10 @@
 class QFont;
 class QWidget;
 
+namespace kv {
+class FormTextConverter;
+}
+
 class TCodeConverter : public QObject {
     Q_OBJECT
 public:
@@ -69,9 +73,13 @@ public:
     // The character set ApplyFont gives for a kind (134, 136, or 1 when unchanged).
     static int CharsetForKind(int kind);
 
+    // Converts the form's caption by kind, only on a system of code page "950".
     void ConvertFormCaption(QWidget* form, int kind) const;
     // Converts every text and font of the form for the UI code page. With a mark,
-    // components named in the exclusion list are skipped or partly converted.
+    // components named in the exclusion list are skipped or partly converted and
+    // keep their own font (ParentFont false). A component whose conversion fails
+    // is left as it is; the others are converted, and the failures are logged once
+    // (source "libstrs").
     void ConvertForm(QWidget* form, const QString& mark = {}, bool flag = false);
     // Converts a query-by-example form; names lists the components to treat
     // specially (a name, or an array of a name and its property names to keep).
@@ -86,6 +94,7 @@ public:
 
 private:
     void createTranslatorIfNeeded(const QString& libraryName);
+    void convertComponent(kv::FormTextConverter& pass, QObject* component, const QString& mark) const;
     void applyScreenFonts() const;
     void addExclusions(const kv::Variant& names, bool joining);
 

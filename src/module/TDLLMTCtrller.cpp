@@ -207,14 +207,24 @@ void TDLLMTCtrller::FreeForm(bool silent)
 {
     if (!form_ || form_->IsDestroying())
         return;
+    TfrmRadical* form = form_;
     if (!silent) {
-        int action = caFree;
-        DoClose(form_, action);
+        // The form closes as when the user closes it: its own close handling
+        // first, then its OnClose handler and code 320.
+        TCloseAction closeAction = caFree;
+        form->HandleClose(closeAction);
+        int action = closeAction;
+        DoClose(form, action);
     }
-    if (TfrmRadical* form = form_)
+    if (!hooked_) {
+        // A form freed before its events were hooked never reaches DoDestroy.
+        ForgetForm();
         form->Free();
-    // A form freed before its events were hooked never reached DoDestroy.
-    ForgetForm();
+        return;
+    }
+    // DoDestroy forgets the form and sends code 304 as its last step; the shell
+    // may free this controller then, so nothing may follow here.
+    form->Free();
 }
 
 std::int32_t TDLLMTCtrller::GetSessionInfo(kv::Variant& info)
@@ -252,14 +262,17 @@ void TDLLMTCtrller::DoHide(QObject* sender)
 
 void TDLLMTCtrller::DoDestroy(QObject* sender)
 {
-    if (form_) {
+    const bool held = form_;
+    if (held) {
         ResultCode = form_->ResultCode();
         ResultValue = form_->ResultValue();
         if (savedOnDestroy_)
             savedOnDestroy_(sender);
-        DoNotify(ncDestroyed);
     }
     ForgetForm();
+    // Last: a shell may free this controller when it hears of the destruction.
+    if (held)
+        DoNotify(ncDestroyed);
 }
 
 void TDLLMTCtrller::DoClose(QObject* sender, int& action)

@@ -81,10 +81,12 @@ public:
     virtual void DoDestroy(QObject* sender) { DoNotify(ncDestroyed); }
     virtual void DoClose(QObject* sender, int& action) { DoNotify(ncClosed); }
     // Slot 16
+    // The sink may free this controller: it is called through a copy, and
+    // nothing of the controller is touched after it.
     virtual void DoNotify(std::int32_t code)
     {
-        if (OnNotify)
-            OnNotify(code, this);
+        if (const NotifyEvent notify = OnNotify)
+            notify(code, this);
     }
     // Slot 17: reserved.
     virtual void Reserved() {}

@@ -130,8 +130,8 @@ struct Place {
     const char* traditional;
 };
 
+// The caption is not among them: it follows the system's code page (below).
 const Place places[] = {
-    {"form", "委外供应商查询", "委外供應商查詢"},
     {"formHint", "查询窗体", "查詢窗體"},
     {"lblSupplier.Caption", "供应商", "供應商"},
     {"btnView.Caption", "查询", "查詢"},
@@ -179,6 +179,31 @@ TEST(ConverterForm, TraditionalUiConvertsEveryTextAndFont)
             << name;
     }
     EXPECT_EQ(kv::CjkFontMapping::charsetOf(QApplication::font("QToolTip")), kv::ChineseBig5Charset);
+}
+
+// Only a Big5 system converts the form's caption, with or without the whole form.
+TEST(ConverterForm, CaptionIsConvertedOnABig5SystemOnly)
+{
+    const struct {
+        const char* name;
+        const char* system;
+        const char* ui;
+        const char* caption;
+    } rows[] = {
+        {"GbSystemTraditionalUi", "936", "950", "委外供应商查询"},
+        {"Big5SystemTraditionalUi", "950", "950", "委外供應商查詢"},
+        {"Big5SystemSimplifiedUi", "950", "936", "委外供应商查询"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto form = makeForm();
+        TCodeConverter converter(form.get(), CodePageSettings::fromCodePages(row.system, row.ui, "936"));
+        converter.ConvertForm(form.get());
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(row.caption));
+        form->setWindowTitle("委外供应商查询");
+        converter.ConvertFormCaption(form.get(), converter.LanguageType());
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(row.caption));
+    }
 }
 
 TEST(ConverterForm, SimplifiedUiOnABig5SystemChangesFontsOnly)

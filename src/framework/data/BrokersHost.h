@@ -4,7 +4,8 @@
 // (TfrmRadical) implements this interface; TBrokers finds it by its owner or is
 // given one with SetHost. Without a host the defaults below apply: no caption,
 // window handle 0, simplified Chinese everywhere, no conversion, no rights, the
-// platform's system code page and beep, no translation and no refresh hook.
+// platform's system code page and beep, no translation, no focus moves and no
+// refresh hook.
 //
 // Code pages are texts ("936", "950", "437") as the form's converter reports them.
 // Conversion kinds are the converter's: 1 traditional to simplified, 2 simplified
@@ -31,6 +32,19 @@ public:
     // The form's conversion mode: 1 texts go to simplified script, 2 to traditional.
     virtual int conversionMode() const { return 0; }
     virtual QString convertText(int kind, const QString& text) const { return text; }
+
+    // Text on its way from the database to the screen, and back, in the form's
+    // scripts (its converter's FromDatabase and ToDatabase); unchanged by default.
+    // Neither fails: a text that cannot be converted passes unchanged.
+    virtual QString fromDatabaseScript(const QString& text) const { return text; }
+    virtual QString toDatabaseScript(const QString& text) const { return text; }
+    // Puts the focus on the form's control that shows `fieldName` of the data set
+    // named `dataSetName`, when the form has one that can take it.
+    virtual void focusFieldControl(const QString& dataSetName, const QString& fieldName)
+    {
+        Q_UNUSED(dataSetName);
+        Q_UNUSED(fieldName);
+    }
 
     // The commands the form offers (1 add, 2 edit, 4 query, 8 delete ...).
     virtual int commandMask() const { return 0; }

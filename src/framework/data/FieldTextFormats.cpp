@@ -119,6 +119,12 @@ FieldTextFormats::Services FieldTextFormats::brokerServices(TBrokers& brokers)
     };
     services.sysInfo = [&brokers](const QString& key) { return brokers.GetSysInfo(key); };
     services.lookUp = [&brokers](const LookUpRequest& request) { return brokers.LookUp(request); };
+    services.toDatabaseScript = [&brokers](const QString& text) { return brokers.Host().toDatabaseScript(text); };
+    services.toUiScript = [&brokers](const QString& text) { return brokers.Host().fromDatabaseScript(text); };
+    services.focusField = [&brokers](TField& field) {
+        const TClientDataSet* dataSet = field.DataSet();
+        brokers.Host().focusFieldControl(dataSet ? dataSet->objectName() : QString(), field.FieldName());
+    };
     return services;
 }
 
@@ -139,8 +145,14 @@ bool FieldTextFormats::Bind(TField& field, const QString& handlerName)
 void FieldTextFormats::InstallCodePageHandlers(TClientDataSet& dataSet)
 {
     for (TField* field : dataSet.Fields()) {
-        if (field->HasDisplayLabel())
+        // A field that outlives a reopening keeps its converted label; it is not
+        // converted a second time.
+        const auto converted = convertedLabels_.constFind(field);
+        const bool labelConverted = converted != convertedLabels_.constEnd() && *converted == field->DisplayLabel();
+        if (field->HasDisplayLabel() && !labelConverted) {
             field->SetDisplayLabel(toUiScript(field->DisplayLabel()));
+            convertedLabels_.insert(field, field->DisplayLabel());
+        }
         if (isTextType(field->DataType()) && !field->OnGetText && !field->OnSetText) {
             Bind(*field, QStringLiteral("DOGetText"));
             Bind(*field, QStringLiteral("DOSetText"));

@@ -24,6 +24,7 @@
 #include "platform/automation/Variant.h"
 #include "platform/dataset/TField.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -66,7 +67,7 @@ public:
 
     // Every string or memo field of the data set without text handlers of its
     // own gets DOGetText and DOSetText; every display label of its own is
-    // converted to the UI's script.
+    // converted to the UI's script, once: call it again after each opening.
     void InstallCodePageHandlers(TClientDataSet& dataSet);
 
     QString TimeFieldEditMask() const;
@@ -140,6 +141,9 @@ private:
 
     Services services_;
     DateTextSettings settings_;
+    // The label each field got from InstallCodePageHandlers. Only compared, never
+    // dereferenced: a new field at a freed one's address has its own label.
+    QHash<const TField*, QString> convertedLabels_;
     QPointer<TField> barCodeKindField_;
 };
 

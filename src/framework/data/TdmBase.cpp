@@ -11,6 +11,7 @@
 #include "platform/dataset/NumberFormat.h"
 #include "platform/dataset/TSocketConnection.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <pugixml.hpp>
 
@@ -39,6 +40,24 @@ QString entryValue(const QString& entry)
 QString quotedSql(const QString& text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The keys the rights server allows: an array of keys, or one text of keys
+// separated by ";", "," or line breaks. Keys are matched whole, never as a part
+// of another ("1" does not allow "11"); the blanks that pad a key belong to it.
+QStringList allowedKeyList(const Variant& allowed)
+{
+    QStringList keys;
+    if (allowed.isArray()) {
+        for (const Variant& element : allowed.arrayElements())
+            if (!element.isEmptyOrNull())
+                keys << element.toString();
+        return keys;
+    }
+    if (allowed.isEmptyOrNull())
+        return keys;
+    static const QRegularExpression separators(QStringLiteral("[;,\\r\\n]"));
+    return allowed.toString().split(separators, Qt::SkipEmptyParts);
 }
 
 // The records the server hands out per packet; without a "MAX_RECORD" setting
@@ -149,6 +168,7 @@ void TdmBase::cdsMainBeforeOpen(TClientDataSet&)
 void TdmBase::cdsMainAfterOpen(TClientDataSet& dataSet)
 {
     InstallAuditFields(dataSet);
+    ApplyCodePageConversion(dataSet);
     for (const QString& entry : std::as_const(CurrencyFields))
         InstallNumberFormats(entryValue(entry), -1, true);
     const Variant count = AppServer().isDispatch() ? AppServer().call(QStringLiteral("GetRecCount")) : Variant();
@@ -340,8 +360,10 @@ int TdmBase::CurrencyDecimals(const QString& currencyCode, TCurrencyDigitType ki
                                       Variant::arrayOf({sql, QStringLiteral("MF001,MF003,MF004,MF005,MF006"),
                                                         Brokers()->DBName, QStringLiteral("N")}));
     } catch (const std::exception&) {
-        // Asked again next time; meanwhile the amount shows as stored.
-        return -1;
+        // Remembered as unknown like a currency the server does not know: painting
+        // a column of amounts must not ask the server once per cell. The amounts
+        // show as stored.
+        rows = Variant();
     }
     TCurrencySetting setting;
     if (rows.isArray() && rows.dimensionCount() == 2 && rows.elementCount() > 0
@@ -540,15 +562,8 @@ bool TdmBase::walkDeniedKeys(TClientDataSet& dataSet, const QString& keyColumns,
                              QString& denied)
 {
     constexpr int ListedKeys = 4;
-    const QString allowedText = allowed.isArray() ? QString() : allowed.toString();
-    auto isAllowed = [&](const QString& key) {
-        if (!allowed.isArray())
-            return allowedText.contains(key);
-        for (const Variant& element : allowed.arrayElements())
-            if (!element.isEmptyOrNull() && element.toString() == key)
-                return true;
-        return false;
-    };
+    const QStringList allowedKeys = allowedKeyList(allowed);
+    auto isAllowed = [&allowedKeys](const QString& key) { return allowedKeys.contains(key); };
     QList<TField*> keyFields;
     for (const QString& column : keyColumns.split(QLatin1Char(','), Qt::SkipEmptyParts))
         keyFields << dataSet.FieldByName(column.trimmed());
@@ -568,7 +583,8 @@ bool TdmBase::walkDeniedKeys(TClientDataSet& dataSet, const QString& keyColumns,
     denied = deniedKeys.join(QLatin1Char(';'));
     if (deniedKeys.size() == ListedKeys)
         denied += QStringLiteral(";...");
-    return false;
+    // A count that differs while every record's key is listed denies nothing.
+    return deniedKeys.isEmpty();
 }
 
 bool TdmBase::CheckBaseDataRights(TClientDataSet& dataSet, const QString& prefix, QString& denied)

@@ -109,6 +109,8 @@ public:
     void LoadUserNumberSettings();
     // False when the server limits the user to fewer records of the data set than
     // it holds; `denied` is then "ALL" or up to four keys joined by ";" (";..." after).
+    // Also false, with `denied` empty, when the server cannot be asked or its
+    // answer cannot be read; that failure is logged under the program id.
     bool CheckBaseDataRights(TClientDataSet& dataSet, const QString& prefix, QString& denied);
 
     // Event handlers of cdsMain.

@@ -6,6 +6,8 @@
 #include "framework/data/YearMonthMask.h"
 #include "platform/automation/ClassFactory.h"
 
+#include <QScopedValueRollback>
+
 using kv::Variant;
 
 namespace {
@@ -102,6 +104,7 @@ void TdmKvQuery::OpenBody()
 {
     cdsBody_->Close();
     cdsBody_->Open();
+    ApplyCodePageConversion(*cdsBody_);
 }
 
 void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)
@@ -155,7 +158,7 @@ void TdmKvQuery::SortBody(const QString& fieldName)
             sortBodyBy(*field);
     }
     if (cdsBody_->RecordCount() != countBefore)
-        resynchronizeHeadAndBody();
+        ResynchronizeHeadAndBody();
 }
 
 void TdmKvQuery::sortBodyBy(TField& field)
@@ -169,19 +172,23 @@ void TdmKvQuery::sortBodyBy(TField& field)
     kv::toggleSortDirection(*cdsBody_, name);
 }
 
-void TdmKvQuery::resynchronizeHeadAndBody()
+void TdmKvQuery::ResynchronizeHeadAndBody()
 {
     try {
         QuietDataSource quietHead(*dsMain());
         QuietDataSource quietBody(*dsBody_);
         // Stepping the head away and back re-links the result; the result itself
         // is what is being re-synchronised, so it must not be emptied meanwhile.
-        resynchronizing_ = true;
-        cdsMain()->Next();
-        cdsMain()->Prior();
-        resynchronizing_ = false;
+        const QScopedValueRollback keepResult(resynchronizing_, true);
+        TClientDataSet& head = *cdsMain();
+        const TBookmark position = head.GetBookmark();
+        head.Next();
+        head.Prior();
+        // On the last record Next stays where it is and Prior leaves it: the
+        // result belongs to the record the head was on, so the head goes back.
+        if (head.BookmarkValid(position))
+            head.GotoBookmark(position);
     } catch (const std::exception& error) {
-        resynchronizing_ = false;
         const QString program = Brokers() ? Brokers()->ProgramID : QString();
         WriteAlertLog(program, ResyncFailurePrefix + QString::fromUtf8(error.what()), QStringLiteral("D"));
     }

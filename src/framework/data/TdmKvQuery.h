@@ -58,9 +58,14 @@ public:
 
     void SortBody(const QString& fieldName);
 
+protected:
+    // After a sort changed the number of result records: steps the head away and
+    // back with notifications and controls suspended, leaving the head on the
+    // record it was on and the result as it is. Failures are logged.
+    void ResynchronizeHeadAndBody();
+
 private:
     void sortBodyBy(TField& field);
-    void resynchronizeHeadAndBody();
 
     TSocketConnection* midas1_;
     TwwClientDataSet* cdsBody_;

@@ -120,6 +120,7 @@ bool TdmRadical::ConnectServer()
 {
     if (!brokers_)
         throw kv::AutomationError(QStringLiteral("%1: the broker must be assigned before connecting").arg(objectName()));
+    loginRefusal_.clear();
     const ServerAddress server = ReadServerAddress();
     midas_->Close();
     midas_->SetAddress(server.address);
@@ -129,18 +130,33 @@ bool TdmRadical::ConnectServer()
 
     appServer_ = midas_->Connected() ? midas_->AppServer() : Variant();
     if (!appServer_.isDispatch())
-        return false;
+        return RefuseLogin(QStringLiteral("the application server at %1 answered with no server object").arg(server.address));
     const Variant login = Variant::arrayOf({brokers_->ProgramID, brokers_->UserID, brokers_->Company,
                                             brokers_->DBName, booleanText(connectFlag_),
                                             booleanText(brokers_->ProgramFlagY)});
     const Variant loginResult = appServer_.call(QStringLiteral("Connect"), {login});
-    const int result = loginResult.isEmptyOrNull() ? 0 : loginResult.toInt();
+    // A server that answers nothing has accepted nothing.
+    if (loginResult.isEmptyOrNull())
+        return RefuseLogin(QStringLiteral("the application server gave no answer to the login of user %1 in company %2")
+                               .arg(brokers_->UserID, brokers_->Company));
+    if (const int result = loginResult.toInt(); result != 0)
+        return RefuseLogin(QStringLiteral("the application server refused the login of user %1 in company %2 (answer %3)")
+                               .arg(brokers_->UserID, brokers_->Company)
+                               .arg(result));
     brokers_->ServerData.setText(appServer_.call(QStringLiteral("SvrData")).toString());
 
     ConnectLookUp();
     AfterConnect();
     OpenDataSets();
-    return result == 0;
+    return true;
+}
+
+// Nothing of a refused session stays open: no connection, no server object.
+bool TdmRadical::RefuseLogin(const QString& reason)
+{
+    CloseConnections();
+    loginRefusal_ = reason;
+    return false;
 }
 
 void TdmRadical::ConnectLookUp()
@@ -158,6 +174,19 @@ void TdmRadical::OpenDataSets()
         if (!dataSet->ProviderName().isEmpty() && dataSet->RemoteServer() && !dataSet->Active())
             dataSet->Open();
     }
+}
+
+void TdmRadical::ConvertCodePage()
+{
+    codePageConversion_ = brokers_ && brokers_->Host().conversionMode() != 0;
+    for (TClientDataSet* dataSet : findChildren<TClientDataSet*>())
+        ApplyCodePageConversion(*dataSet);
+}
+
+void TdmRadical::ApplyCodePageConversion(TClientDataSet& dataSet)
+{
+    if (codePageConversion_)
+        textFormats_.InstallCodePageHandlers(dataSet);
 }
 
 bool TdmRadical::IsConnected() const

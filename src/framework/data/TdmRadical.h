@@ -12,8 +12,9 @@
 //
 // The address "127.0.0.1" creates the server objects in this process; any other
 // address goes through the network daemon. Connection failures raise from
-// ConnectServer unchanged: the form reports them. The form assigns the broker
-// before connecting; connecting without one raises.
+// ConnectServer unchanged: the form reports them. A refused login is no error:
+// ConnectServer answers false and LoginRefusal holds the reason. The form
+// assigns the broker before connecting; connecting without one raises.
 #pragma once
 
 #include "framework/data/FieldTextFormats.h"
@@ -57,8 +58,12 @@ public:
     // The field handlers of dates, times, percents and codes, with this module's date settings.
     kv::FieldTextFormats& TextFormats() { return textFormats_; }
 
-    // Opens MIDAS and logs in; true when the server accepted the login.
+    // Opens MIDAS and logs in; true when the server accepted the login. A login
+    // the server refuses (or answers with nothing) closes the connections again,
+    // loads no server settings and opens no data set; LoginRefusal says why.
     virtual bool ConnectServer();
+    // Why the last ConnectServer answered false, for the user; empty otherwise.
+    QString LoginRefusal() const { return loginRefusal_; }
     // Opens scLookUpData on the address and port of MIDAS.
     virtual void ConnectLookUp();
     // Runs after the login, before OpenDataSets; true when the module is ready.
@@ -72,6 +77,15 @@ public:
     // The server object's answer to Whatis(name), as text.
     QString WhatIs(const QString& name) const;
     void LoadServerToday();
+
+    // When the form converts between the database's and the UI's script: every
+    // client data set of the module shows its text fields and labels in the UI's
+    // script and stores typed text in the database's (DOGetText, DOSetText). The
+    // form calls it once at its start; data sets opened later call
+    // ApplyCodePageConversion after each opening.
+    void ConvertCodePage();
+    // The conversion of ConvertCodePage for one data set, when it is on.
+    void ApplyCodePageConversion(TClientDataSet& dataSet);
 
     // Makes the data set's negative change counters positive, posts a pending
     // edit and applies every change allowing no error; true when none failed.
@@ -94,6 +108,7 @@ private:
     static ServerAddress ReadServerAddress();
     static void OpenConnection(TSocketConnection& connection, const QString& localProgId);
     static void MakeChangeCountersPositive(TClientDataSet& dataSet);
+    bool RefuseLogin(const QString& reason);
     void updateDateSettings();
 
     TBrokers* brokers_ = nullptr;
@@ -102,8 +117,10 @@ private:
     TSocketConnection* lookUpData_;
     kv::FieldTextFormats textFormats_;
     kv::Variant appServer_;
+    QString loginRefusal_;
     QString serverToday_;
     int dateFormatKind_ = 1;
     QString dateSeparator_;
     bool connectFlag_ = true;
+    bool codePageConversion_ = false;
 };

@@ -126,6 +126,10 @@ bool TdmSingle::CheckSaveRights()
     const bool allowed = CheckBaseDataRights(*detail, QStringLiteral("H11"), denied);
     if (allowed)
         return true;
+    // No answer from the rights server: the failure is in the program's log, and
+    // an empty list of denied records would tell the user nothing.
+    if (denied.isEmpty())
+        return false;
     if (denied == QLatin1String("ALL")) {
         Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("200570"));
     } else {

@@ -2,7 +2,9 @@
 
 #include "environment/FormTranslation.h"
 #include "environment/TCodeConverter.h"
+#include "environment/TKeelsonIni.h"
 #include "environment/TKvLangController.h"
+#include "platform/system/EncodingError.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,13 +15,30 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace {
+
+// The converter of the client profile. A profile that cannot be decoded must not
+// stop the form from being created: the converter then follows the system's code
+// page, as with no profile, and the form's start reports the file (ReadClientProfile).
+TCodeConverter* CreateConverter(QObject* owner)
+{
+    try {
+        return new TCodeConverter(owner);
+    } catch (const kv::EncodingError&) {
+        const QString system = TKeelsonIni::SystemCodePageText();
+        return new TCodeConverter(owner, kv::CodePageSettings::fromCodePages(system, system, QStringLiteral("936")));
+    }
+}
+
+} // namespace
+
 TKVForm::TKVForm(QWidget* owner)
     : QWidget(owner, Qt::Window)
 {
     QFont formFont(QStringLiteral("宋体"));
     formFont.setPixelSize(13);
     setFont(formFont);
-    converter_ = new TCodeConverter(this);
+    converter_ = CreateConverter(this);
     converter_->setObjectName(QStringLiteral("KvConverter"));
     langController_ = new TKvLangController(this);
     langController_->setObjectName(QStringLiteral("LangController"));

@@ -39,6 +39,11 @@ public:
     void Free();
     bool IsDestroying() const { return destroying_; }
 
+    // The form's own close handling (FormClose, level by level) as a close by the
+    // user runs it, for a host that frees the form without closing its window.
+    // Neither OnClose nor the window is touched.
+    void HandleClose(TCloseAction& action) { FormClose(action); }
+
     // Shows the form modally and returns its modal result.
     int ShowModal();
     int ModalResult() const { return modalResult_; }

@@ -2,11 +2,12 @@
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
+#include "framework/forms/FilePropertiesDialog.h"
 #include "framework/forms/TInteraParam.h"
 #include "environment/TCodeConverter.h"
+#include "environment/TKeelsonIniC.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/ui/DialogService.h"
-#include "platform/system/SystemInfo.h"
 #include "platform/ui/LookupRequestEvent.h"
 
 #include <QAbstractItemView>
@@ -112,6 +113,7 @@ QString TfrmRadical::GetProgramId() const
 bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
 {
     hide();
+    connectFailed_ = false;
     if (IsHosted()) {
         if (parameters.isArray() && parameters.highBound() > 3) {
             callerParameterBlock_ = parameters[4];
@@ -122,7 +124,10 @@ bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
     } else {
         callerParameterBlock_ = kv::Variant::createArray(0, -1);
     }
+    profileFailure_.reset();
     ReadClientProfile();
+    if (ReportProfileFailure())
+        return false;
 
     auto element = [&](int index) {
         return parameters.isArray() && index <= parameters.highBound() ? parameters[index] : kv::Variant();
@@ -153,8 +158,10 @@ void TfrmRadical::ApplyTranslation()
 {
     ConvertFormOnce();
     TranslateObject(this);
-    if (dataModule_)
-        TranslateDataModule(dataModule_);
+    if (!dataModule_)
+        return;
+    dataModule_->ConvertCodePage();
+    TranslateDataModule(dataModule_);
 }
 
 QString TfrmRadical::uiCodePage() const { return KvConverter()->UICodePage(); }
@@ -167,6 +174,30 @@ int TfrmRadical::conversionMode() const { return KvConverter()->ConversionMode()
 
 QString TfrmRadical::convertText(int kind, const QString& text) const { return KvConverter()->ConvertText(kind, text); }
 
+QString TfrmRadical::fromDatabaseScript(const QString& text) const
+{
+    try {
+        return KvConverter()->FromDatabase(kv::Variant(text)).toString();
+    } catch (const std::exception&) {
+        return text;   // shown as stored rather than not at all
+    }
+}
+
+QString TfrmRadical::toDatabaseScript(const QString& text) const
+{
+    return KvConverter()->ToDatabase(kv::Variant(text)).toString();
+}
+
+void TfrmRadical::focusFieldControl(const QString& dataSetName, const QString& fieldName)
+{
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString boundSet = control->property("DataSetName").toString();
+        if (control->property("DataField").toString().compare(fieldName, Qt::CaseInsensitive) == 0
+            && (boundSet.isEmpty() || boundSet == dataSetName) && FocusIfPossible(control))
+            return;
+    }
+}
+
 QString TfrmRadical::langText(const QString& section, const QString& key, const QString& defaultText) const
 {
     return GetLangText(section, key, defaultText, false);
@@ -174,6 +205,31 @@ QString TfrmRadical::langText(const QString& section, const QString& key, const 
 
 void TfrmRadical::ReadClientProfile()
 {
+    try {
+        const TKeelsonIniC profile;
+        profileStrings_ = {profile.IniFileName, profile.ClientPath, profile.ProfilePath};
+    } catch (const kv::EncodingError& error) {
+        profileFailure_ = error;
+    }
+}
+
+// A client profile that cannot be read stops the start: which server, code pages
+// and folders the user meant is unknown, and guessing could reach the wrong server.
+bool TfrmRadical::ReportProfileFailure()
+{
+    if (!profileFailure_)
+        return false;
+    kv::MessageRequest request;
+    request.type = kv::DialogType::Error;
+    request.caption = QStringLiteral("Error!!");
+    request.text = QStringLiteral("The client profile %1 cannot be read: line %2 is not valid text.\n%3\n"
+                                  "The program does not start; correct that line or save the file as UTF-8.")
+                       .arg(profileFailure_->filePath())
+                       .arg(profileFailure_->line())
+                       .arg(profileFailure_->message());
+    kv::DialogService::current().showMessage(request);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
 }
 
 QString TfrmRadical::formCaption() const { return windowTitle(); }
@@ -194,8 +250,12 @@ void TfrmRadical::LoadUserRights()
     if (!dataModule_)
         return;
     dataModule_->SetBrokers(brokers_);
-    if (!ConnectDataModule())
+    if (!ConnectDataModule()) {
+        // A session the server did not accept grants no command, as an empty
+        // "POWER_DATA" does.
+        rightsSet_ = ParseRights(QString());
         return;
+    }
     brokers_->UserGroup = brokers_->ServerData.value(QStringLiteral("USER_GROUP"));
     extraRights_ = brokers_->ServerData.value(QStringLiteral("EX_POWER"));
     groupList_ = brokers_->ServerData.value(QStringLiteral("GROUP_LIST"));
@@ -208,20 +268,25 @@ void TfrmRadical::LoadUserRights()
     sqlType_ = dataModule_->WhatIs(QStringLiteral("SQLTYPE")).toInt();
 }
 
-// Connects the data module; a failure is reported to the user here, and the
-// start reports failure to the shell instead of raising it a second time.
+// Connects the data module; a failure or a refused login is reported to the user
+// here, and the start reports failure to the shell instead of raising it again.
 bool TfrmRadical::ConnectDataModule()
 {
+    QString failure;
     try {
         if (dataModule_->ConnectServer())
             return true;
+        const QString reason = dataModule_->LoginRefusal();
+        failure = QStringLiteral("The login was refused: %1.")
+                      .arg(reason.isEmpty() ? QStringLiteral("the application server did not accept it") : reason);
     } catch (const std::exception& error) {
-        kv::MessageRequest request;
-        request.type = kv::DialogType::Error;
-        request.caption = windowTitle();
-        request.text = QString::fromUtf8(error.what());
-        kv::DialogService::current().showMessage(request);
+        failure = QString::fromUtf8(error.what());
     }
+    kv::MessageRequest request;
+    request.type = kv::DialogType::Error;
+    request.caption = windowTitle();
+    request.text = failure;
+    kv::DialogService::current().showMessage(request);
     connectFailed_ = true;
     return false;
 }
@@ -382,6 +447,13 @@ void TfrmRadical::ShowHelp()
     manager.call(QStringLiteral("CallHelp"), {kv::Variant::arrayOf({programId.left(3), GetHelpKey(base)})});
 }
 
+void TfrmRadical::ShowModuleProperties()
+{
+    FilePropertiesDialog dialog(FilePropertiesDialog::of(moduleFileName_, versionString_),
+                                [this](const QString& text) { return KvConverter()->ToDisplayText(text); }, this);
+    kv::DialogService::current().execModal(dialog);
+}
+
 bool TfrmRadical::event(QEvent* event)
 {
     if (event->type() == kv::LookupRequestEvent::eventType()) {
@@ -428,7 +500,7 @@ bool TfrmRadical::FormKeyDown(QKeyEvent* event)
         return true;
     case Qt::Key_V:
         if (event->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
-            kv::SystemInfo::openWithDefaultApplication(QFileInfo(moduleFileName_).absolutePath());
+            ShowModuleProperties();
             return true;
         }
         return false;

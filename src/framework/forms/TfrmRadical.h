@@ -7,6 +7,14 @@
 // moves the focus on Enter outside grids, and closes the data module's server
 // connections when the form closes.
 //
+// A start that cannot go on answers false from InitializeForm after telling the
+// user why: a client profile that cannot be read (the form then closes itself),
+// a connection that fails or a login the server refuses (the form then grants no
+// command and leaves the data sets closed). Under a code page other than the
+// database's it wires its converter into the data module's text fields, and code
+// entry puts the focus on the control bound to the field ("DataField" and
+// "DataSetName" properties).
+//
 // It publishes CommandMask, OpenMode and StartWhere as properties, so a host or a
 // script can read what the controller set. The data module is created by the
 // descendant that knows its class; the root only uses it through TdmRadical.
@@ -15,8 +23,11 @@
 #include "framework/data/BrokersHost.h"
 #include "framework/forms/TKVForm.h"
 #include "platform/automation/Variant.h"
+#include "platform/system/EncodingError.h"
 
+#include <array>
 #include <bitset>
+#include <optional>
 
 class TBrokers;
 class TdmRadical;
@@ -99,6 +110,12 @@ public:
     bool FastInput() const { return fastInput_; }
     void SetFastInput(bool fastInput) { fastInput_ = fastInput; }
     QString ReportSetting() const { return reportSetting_; }
+    // The three profile strings: the company database (element 2 of the start
+    // array, the profile file's name before the start), the client folder and the
+    // folder the profile was looked for in, both in the profile's notation ending in "\".
+    QString CompanyDatabase() const { return profileStrings_[0]; }
+    QString ClientFolder() const { return profileStrings_[1]; }
+    QString ProfileFolder() const { return profileStrings_[2]; }
     QString GroupList() const { return groupList_; }
     QString ExtraRights() const { return extraRights_; }
     int SqlType() const { return sqlType_; }
@@ -113,6 +130,9 @@ public:
     QString systemCodePage() const override;
     int conversionMode() const override;
     QString convertText(int kind, const QString& text) const override;
+    QString fromDatabaseScript(const QString& text) const override;
+    QString toDatabaseScript(const QString& text) const override;
+    void focusFieldControl(const QString& dataSetName, const QString& fieldName) override;
     QString langText(const QString& section, const QString& key, const QString& defaultText) const override;
 
 protected:
@@ -124,15 +144,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     void ShowHelp();
+    // Ctrl+Alt+V: the module library's path, size, time and version, in a dialog.
+    void ShowModuleProperties();
     void ApplyTranslation();
     bool FocusIfPossible(QWidget* control);
     bool MoveFocusOnEnter();
 
     QString versionString_;
-    QStringList profileStrings_{QString(), QString(), QString()};
+    std::array<QString, 3> profileStrings_;
 
 private:
     void StartStandAlone();
+    bool ReportProfileFailure();
     bool ConnectDataModule();
 
     int sys001_ = 1;
@@ -156,6 +179,7 @@ private:
     bool fastInput_ = false;
     bool startFailed_ = false;
     bool connectFailed_ = false;
+    std::optional<kv::EncodingError> profileFailure_;
     kv::Variant lookupOpenParam_;
     kv::Variant lookupReturnValue_;
     int resultCode_ = 0;

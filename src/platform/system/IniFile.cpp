@@ -187,10 +187,15 @@ IniFile::IniFile(const QString& filePath, int legacyCodePage) : document_(std::m
     QString text;
     if (file.open(QIODevice::ReadOnly)) {
         document_->existed = true;
+        const QByteArray bytes = file.readAll();
         try {
-            text = document_->decode(file.readAll(), legacyCodePage);
+            text = document_->decode(bytes, legacyCodePage);
         } catch (const EncodingError& error) {
-            throw EncodingError(document_->path + QStringLiteral(": ") + error.message());
+            // The offset counts from the end of a byte-order mark.
+            const qsizetype offset =
+                error.byteOffset() + (document_->byteOrderMark ? Utf8ByteOrderMark.size() : 0);
+            const int line = error.byteOffset() < 0 ? 0 : int(bytes.left(offset).count('\n')) + 1;
+            throw EncodingError(document_->path, line, error);
         }
     }
     document_->parse(text);

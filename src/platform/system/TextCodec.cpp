@@ -126,10 +126,12 @@ QString TextCodec::decode(const QByteArray& bytes, TextEncoding encoding)
         break;
     case Failure::Invalid:
         throw EncodingError(QStringLiteral("Cannot decode %1 text: invalid byte sequence at byte %2")
-                                .arg(name).arg(result.failedAt));
+                                .arg(name).arg(result.failedAt),
+                            result.failedAt);
     case Failure::Incomplete:
         throw EncodingError(QStringLiteral("Cannot decode %1 text: incomplete byte sequence at byte %2")
-                                .arg(name).arg(result.failedAt));
+                                .arg(name).arg(result.failedAt),
+                            result.failedAt);
     case Failure::Inexact:
         throw EncodingError(QStringLiteral("Cannot decode %1 text exactly").arg(name));
     }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,6 +215,26 @@ Binding bindHint(QObject* component, const QList<int>&)
 
 // Enabled and Visible read the component's own setting, not the effect of its
 // parents: a control on a hidden page still reads as visible.
+// True while the widget's font follows its parent's. Writing false keeps the font
+// it has now, whatever its parent's becomes; writing true follows the parent again.
+Binding bindParentFont(QObject* component, const QList<int>&)
+{
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (!widget)
+        return std::nullopt;
+    return makeAccessor([widget] { return QVariant(!widget->testAttribute(Qt::WA_SetFont)); },
+                        [widget](const QVariant& value) {
+                            if (value.toBool()) {
+                                widget->setFont(QFont());
+                                return true;
+                            }
+                            QFont own = widget->font();
+                            own.setResolveMask(QFont::AllPropertiesResolved);
+                            widget->setFont(own);
+                            return true;
+                        });
+}
+
 Binding bindEnabled(QObject* component, const QList<int>&)
 {
     if (auto* widget = qobject_cast<QWidget*>(component)) {
@@ -551,6 +572,7 @@ const QList<PropertyAdapter>& propertyAdapters()
         {QStringLiteral("font.charset"), [](QObject* c, const QList<int>&) { return bindFont("Charset", c); }},
         {QStringLiteral("font.color"), [](QObject* c, const QList<int>&) { return bindFont("Color", c); }},
         {QStringLiteral("color"), bindColor},
+        {QStringLiteral("parentfont"), bindParentFont},
         {QStringLiteral("readonly"), [](QObject* c, const QList<int>&) { return metaPropertyOf(c, "readOnly"); }},
         {QStringLiteral("checked"), [](QObject* c, const QList<int>&) { return metaPropertyOf(c, "checked"); }},
         {QStringLiteral("itemindex"), bindItemIndex},

@@ -321,6 +321,18 @@ TEST_F(TdmBaseFieldsTest, CurrencyDecimalsAreAskedOncePerCurrency)
     EXPECT_TRUE(counter->calls[1].arguments.at(1).at(0).toString().endsWith("MF001='O''X'"));
 }
 
+TEST_F(TdmBaseFieldsTest, FailedCurrencyLookupIsRememberedToo)
+{
+    counter->on("GETCOUNTER", [](std::vector<Variant>&) -> Variant {
+        throw kv::AutomationError("counter service gone");
+    });
+    // Painting a column of amounts asks for the same currency once per cell.
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_EQ(module.CurrencyDecimals("XXX", cdtMoney), -1);
+    EXPECT_EQ(module.CurrencyDecimals("XXX", cdtPrice), -1);
+    EXPECT_EQ(counter->calls.size(), 1u);
+}
+
 TEST_F(TdmBaseFieldsTest, DecimalsByRateFixedAndCurrencyLists)
 {
     module.RateFields << "MA040";
@@ -420,6 +432,10 @@ TEST_F(TdmBaseFieldsTest, BaseDataRights)
          false, "S05" + pad + ";S06" + pad, ""},
         {"AllowedKeysAsArray", [&] { return Variant::arrayOf({5, Variant::arrayOf({"S01" + pad, "S02" + pad, "S03" + pad, "S04" + pad, "S05" + pad})}); },
          false, "S06" + pad, ""},
+        {"KeysMatchWhole", [&] { return Variant::arrayOf({5, "XS01" + pad + ";S02" + pad + ",S03" + pad + "\nS04" + pad + ";S05" + pad + ";S06" + pad + "X"}); },
+         false, "S01" + pad + ";S06" + pad, ""},
+        {"EveryKeyListed", [&] { return Variant::arrayOf({5, "S01" + pad + ";S02" + pad + ";S03" + pad + ";S04" + pad + ";S05" + pad + ";S06" + pad}); },
+         true, "", ""},
         {"CallFails", []() -> Variant { throw kv::AutomationError("no rights table"); }, false, "",
          "BaseCD-876(对单身或子单身加基础数据权限时出错):no rights table"},
         {"AnswerIsNoArray", [] { return Variant("?"); }, false, "",

@@ -295,6 +295,49 @@ TEST_F(TdmKvQuerySortTest, SortingNeedsTheOptionAnOpenResultAndBrowsing)
     }
 }
 
+// After a sort changed the result's record count, the head and the result are
+// re-synchronised: the head must stay on the record the result belongs to.
+class ResynchronizingModule : public TdmKvQuery {
+public:
+    using TdmKvQuery::ResynchronizeHeadAndBody;
+};
+
+TEST(TdmKvQueryResync, HeadStaysOnTheRecordItsResultBelongsTo)
+{
+    const struct {
+        const char* name;
+        int headRecord;
+    } rows[] = {{"FirstRecord", 1}, {"MiddleRecord", 2}, {"LastRecord", 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResynchronizingModule module;
+        TClientDataSet& head = *module.cdsMain();
+        head.FieldDefs().Add("MA001", kv::FieldType::String, 10);
+        head.CreateDataSet();
+        for (const char* supplier : {"S1", "S2", "S3"}) {
+            head.Append();
+            head.FieldByName("MA001")->SetAsString(supplier);
+            head.Post();
+        }
+        TClientDataSet& body = *module.cdsBody();
+        body.FieldDefs().Add("TH005", kv::FieldType::String, 10);
+        body.CreateDataSet();
+        head.SetRecNo(row.headRecord);
+        const QString supplier = head.FieldByName("MA001")->AsString();
+        for (int line = 0; line < 2; ++line) {
+            body.Append();
+            body.FieldByName("TH005")->SetAsString(supplier);
+            body.Post();
+        }
+
+        module.ResynchronizeHeadAndBody();
+        EXPECT_EQ(head.FieldByName("MA001")->AsString(), supplier);
+        EXPECT_EQ(body.RecordCount(), 2);
+        body.First();
+        EXPECT_EQ(body.FieldByName("TH005")->AsString(), supplier);
+    }
+}
+
 // ---- year-month masks --------------------------------------------------------------
 
 TEST(TdmKvQueryMasks, YearMonthMasksFollowTheDateStyle)

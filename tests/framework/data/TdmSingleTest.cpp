@@ -3,11 +3,14 @@
 // records, the rights check before a save, the record colour while scrolling and
 // the company-currency amount formats.
 #include "FakeService.h"
+#include "environment/ProfileInstallation.h"
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
 #include "platform/ui/ScriptedDialogService.h"
 
+#include <QDate>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -328,6 +331,33 @@ TEST_F(TdmSingleTest, RightsAtSaveNameTheDeniedRecords)
     brokers.ServerData.setText("H11_KEY=TD001");
     EXPECT_TRUE(module.CheckSaveRights());
     EXPECT_TRUE(server->calls.empty());
+}
+
+TEST_F(TdmSingleTest, RightsCallFailureAtSaveIsLoggedNotShown)
+{
+    kvtest::ProfileInstallation installation;
+    openMain();
+    module.SetKeyFields("MA001");
+    TwwClientDataSet detail(&module);
+    detail.setObjectName("cdsDetail");
+    detail.FieldDefs().Add("TD001", kv::FieldType::String, 2);
+    detail.CreateDataSet();
+    detail.Append();
+    detail.FieldByName("TD001")->SetAsString("D1");
+    detail.Post();
+    module.SetMasterSource(detail, module.dsMain());
+    auto server = std::make_shared<FakeService>("VovEZ01O.Class1");
+    server->on("GetBaseLimitedRecs", [](std::vector<Variant>&) -> Variant {
+        throw kv::AutomationError("no rights table");
+    });
+    module.SetAppServer(asVariant(server));
+    brokers.ServerData.setText("H11_KEY=TD001\nH11_TABLE=PURTD");
+
+    EXPECT_FALSE(module.CheckSaveRights());
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).text.toStdString();
+    QFile log(installation.clientFolder() + "/Log/Alert_VENQ31_" + QDate::currentDate().toString("yyyyMMdd") + ".log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("BaseCD-876(对单身或子单身加基础数据权限时出错):no rights table"));
 }
 
 // ---- record colour while scrolling -------------------------------------------------
