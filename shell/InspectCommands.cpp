@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QStatusBar>
+#include <QMetaObject>
 #include <QTableView>
 
 namespace kvshell {
@@ -30,10 +31,36 @@ QList<int> visibleColumns(const QAbstractItemView& view)
     return columns;
 }
 
-// Line breaks inside a cell would split the output line.
-QString cellText(const QVariant& value)
+// Cells joined by a tab; line breaks inside a cell would split the output line.
+QString cellTexts(const QStringList& texts)
 {
-    return ShellOutput::escapeLineBreaks(value.toString());
+    return ShellOutput::escapeLineBreaks(texts.join(QLatin1Char('\t')));
+}
+
+// The texts the grid shows: its own ColumnTitles and RowTexts when it offers them
+// (a data-aware grid shows combo texts for codes, columns in its own order), else
+// the model's display texts of the visible columns.
+QStringList titlesOf(QAbstractItemView& view)
+{
+    QStringList titles;
+    if (view.metaObject()->indexOfMethod("ColumnTitles()") >= 0
+        && QMetaObject::invokeMethod(&view, "ColumnTitles", Q_RETURN_ARG(QStringList, titles)))
+        return titles;
+    for (int column : visibleColumns(view))
+        titles.append(view.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    return titles;
+}
+
+QStringList rowTextsOf(QAbstractItemView& view, int row)
+{
+    QStringList texts;
+    if (view.metaObject()->indexOfMethod("RowTexts(int)") >= 0
+        && QMetaObject::invokeMethod(&view, "RowTexts", Q_RETURN_ARG(QStringList, texts), Q_ARG(int, row)))
+        return texts;
+    const QAbstractItemModel& model = *view.model();
+    for (int column : visibleColumns(view))
+        texts.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
+    return texts;
 }
 
 } // namespace
@@ -60,19 +87,11 @@ void InspectCommands::grid(const QString& arguments) const
     auto* view = qobject_cast<QAbstractItemView*>(form_.component(words.at(0)));
     if (!view || !view->model())
         throw kv::AutomationError(QStringLiteral("%1 is no grid").arg(words.at(0)));
-    const QAbstractItemModel& model = *view->model();
-    const QList<int> columns = visibleColumns(*view);
-    ShellOutput::line(QStringLiteral("grid %1 %2").arg(words.at(0)).arg(model.rowCount()));
-    QStringList titles;
-    for (int column : columns)
-        titles.append(cellText(model.headerData(column, Qt::Horizontal, Qt::DisplayRole)));
-    ShellOutput::line(QStringLiteral("title ") + titles.join(QLatin1Char('\t')));
-    for (int row = 0; row < std::min(rowLimit, model.rowCount()); ++row) {
-        QStringList texts;
-        for (int column : columns)
-            texts.append(cellText(model.data(model.index(row, column), Qt::DisplayRole)));
-        ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + texts.join(QLatin1Char('\t')));
-    }
+    const int records = view->model()->rowCount();
+    ShellOutput::line(QStringLiteral("grid %1 %2").arg(words.at(0)).arg(records));
+    ShellOutput::line(QStringLiteral("title ") + cellTexts(titlesOf(*view)));
+    for (int row = 0; row < std::min(rowLimit, records); ++row)
+        ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + cellTexts(rowTextsOf(*view, row)));
 }
 
 void InspectCommands::state(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
+#include "controls/TFDBGrid.h"
 #include "venq31/TdmVenQ31.h"
 
 #include <QGridLayout>
@@ -41,6 +42,7 @@ void TfrmVenQ31::FormCreate()
     module_->setObjectName(QStringLiteral("dmVenQ31"));
     SetDataModule(module_);
     BuildHeadPage();
+    BuildBrowsePage();
     BuildMemo();
     TfrmBase::FormCreate();
     versionString_ = QString::fromLatin1(Version);
@@ -166,6 +168,21 @@ void TfrmVenQ31::BuildHeadPage()
     grid->addWidget(after, 5, LeftLabel, Qt::AlignRight | Qt::AlignVCenter);
     grid->addLayout(closing, 5, LeftValue, 1, 2);
     grid->setRowStretch(6, 1);
+}
+
+// Every supplier in a grid, where Ctrl+F finds one by any of its texts.
+void TfrmVenQ31::BuildBrowsePage()
+{
+    auto* page = new QWidget(pgHead_);
+    page->setObjectName(QStringLiteral("tbsBrowse"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* grid = new TFDBGrid(page);
+    grid->setObjectName(QStringLiteral("gdHead"));
+    grid->SetDataSource(module_->dsMain());
+    grid->SetReadOnly(true);
+    layout->addWidget(grid);
+    pgHead_->addTab(page, QStringLiteral("信息浏览"));
 }
 
 void TfrmVenQ31::BuildMemo()

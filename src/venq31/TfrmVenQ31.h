@@ -1,7 +1,8 @@
 // TfrmVenQ31: the subcontract-supplier inquiry screen "委外供应商信息查询".
 // Its head page tbsHead1 shows the current supplier's master record (TdmVenQ31's
 // cdsMain) in read-only data-aware edits and the check box "允许分批交货", each
-// labelled with its field's label; the hidden memo Me holds five texts the
+// labelled with its field's label; the page tbsBrowse lists every supplier in the
+// grid gdHead (where Ctrl+F searches); the hidden memo Me holds five texts the
 // queries use as labels. The form creates its data module when it is created,
 // and as a query screen it offers the Query command only (command mask 4).
 //
@@ -37,6 +38,7 @@ private:
     QLabel* CreateFieldLabel(QWidget* page, const QString& fieldName, QWidget* buddy);
     void AddLabelledField(QGridLayout* grid, int row, int column, const QString& fieldName, const QString& hint = {},
                           int span = 1);
+    void BuildBrowsePage();
     void BuildMemo();
 
     TdmVenQ31* module_ = nullptr;

@@ -1,6 +1,6 @@
 // Whole-form conversion goes on past a component it cannot convert and logs the
 // failures once; components the query form excludes keep their own font.
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "environment/TCodeConverter.h"
 #include "platform/ui/PropertyAccess.h"
 

@@ -7,6 +7,7 @@
 
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
+#include "controls/TFDBGrid.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -131,6 +132,20 @@ TEST(TfrmVenQ31Test, HeadPageShowsTheSupplierReadOnly)
     EXPECT_TRUE(batches->ReadOnly());
     EXPECT_EQ(batches->ValueChecked(), "Y");
     EXPECT_EQ(batches->ValueUnchecked(), "N");
+}
+
+TEST(TfrmVenQ31Test, BrowsePageListsTheSuppliers)
+{
+    HostedVenQ31 hosted;
+    auto* pages = hosted.form->findChild<QTabWidget*>(QStringLiteral("pgHead"));
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(1), "信息浏览");
+    auto* grid = hosted.form->findChild<TFDBGrid*>(QStringLiteral("gdHead"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(pages->widget(1)->objectName(), "tbsBrowse");
+    EXPECT_TRUE(pages->widget(1)->isAncestorOf(grid));
+    EXPECT_EQ(grid->DataSource(), hosted.form->VenQ31Module()->dsMain());
+    EXPECT_TRUE(grid->ReadOnly());
 }
 
 TEST(TfrmVenQ31Test, MemoVersionAndQueryOnlyMask)

@@ -7,7 +7,7 @@
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerEnvironment.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"

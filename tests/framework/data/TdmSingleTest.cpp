@@ -3,7 +3,7 @@
 // records, the rights check before a save, the record colour while scrolling and
 // the company-currency amount formats.
 #include "FakeService.h"
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"

@@ -2,7 +2,7 @@
 // a login the server refuses or answers with nothing, a client profile that
 // cannot be decoded, the three profile strings, and the module library's
 // properties on Ctrl+Alt+V.
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
