@@ -4,7 +4,7 @@
 // address sanitizer to see). Also what Init answers when the start fails.
 #include "ControllerFixture.h"
 
-#include "environment/ProfileInstallation.h"
+#include "support/ProfileInstallation.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "module/LibraryClasses.h"
