@@ -26,9 +26,11 @@ public:
     // no key sequence (Chinese, for instance) is typed character by character.
     static void sendKeys(QWidget* target, const QString& keys);
 
-private:
+    // The module's form, and one of its components by name ("form": the form).
     QWidget* form() const;
     QWidget* component(const QString& name) const;
+
+private:
     std::uintptr_t formHandle() const;
 
     void focus(const QString& name);

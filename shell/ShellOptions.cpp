@@ -101,4 +101,18 @@ bool ShellOptions::wantsOffscreen(int argc, char** argv)
     return false;
 }
 
+bool ShellOptions::wantsHelp(int argc, char** argv)
+{
+    for (int index = 1; index < argc; ++index)
+        if (std::strcmp(argv[index], "--help") == 0 || std::strcmp(argv[index], "-h") == 0)
+            return true;
+    return false;
+}
+
+bool ShellOptions::hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace kvshell

@@ -48,6 +48,11 @@ struct ShellOptions {
     // Whether the raw arguments ask for the offscreen platform (read before the
     // application object exists, when the platform is chosen).
     static bool wantsOffscreen(int argc, char** argv);
+    // Whether the raw arguments ask for the help text (--help, -h).
+    static bool wantsHelp(int argc, char** argv);
+    // Whether a platform can show windows: one is named (QT_QPA_PLATFORM) or an X
+    // or Wayland display is set.
+    static bool hasDisplay();
 };
 
 } // namespace kvshell

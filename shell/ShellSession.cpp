@@ -31,6 +31,7 @@ ShellSession::ShellSession(ShellOptions options)
     ShellDialogs::registerInstance(dialogs_);
     attachServices();
     formCommands_.registerInto(runner_);
+    inspectCommands_.registerInto(runner_);
     registerSessionCommands();
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "FormCommands.h"
+#include "InspectCommands.h"
 #include "ModuleHost.h"
 #include "ScriptRunner.h"
 #include "ShellDialogs.h"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<TDLLBaseController> controller_;
     ScriptRunner runner_;
     FormCommands formCommands_;
+    InspectCommands inspectCommands_{formCommands_};
     bool modalRunning_ = false;
 };
 

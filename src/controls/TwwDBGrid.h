@@ -83,9 +83,9 @@ public:
 
     // Columns in the order shown (moved columns at their new place, hidden ones left out).
     QList<TField*> VisibleFields() const;
-    QStringList ColumnTitles() const;
+    Q_INVOKABLE QStringList ColumnTitles() const;
     // The texts of one shown row (0 = first record), column by column as shown.
-    QStringList RowTexts(int row) const;
+    Q_INVOKABLE QStringList RowTexts(int row) const;
     // The text a cell shows: the field's display text, or the combo's text for a CustomEdit column.
     QString CellText(int row, TField& field) const;
     ControlType ControlTypeOf(const TField& field) const;

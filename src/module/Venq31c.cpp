@@ -5,13 +5,13 @@
 #include "moduleinterface/TDLLBaseController.h"
 #include "platform/automation/AutomationError.h"
 
-#include "framework/forms/TfrmRadical.h"
+#include "venq31/TfrmVenQ31.h"
 
 namespace {
 
 // Filled after the controller's own registration: the module's screen.
 const bool formClassRegistered = [] {
-    frmRadicalClass = &CreateFormOf<TfrmRadical>;
+    frmRadicalClass = &CreateFormOf<TfrmVenQ31>;
     return true;
 }();
 

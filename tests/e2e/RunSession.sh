@@ -7,7 +7,8 @@
 # In the session file, "# args: ..." gives the shell's extra arguments, split at
 # blanks outside quotes ('...' or "..."; nothing is expanded or run), and every
 # line "#> TEXT" is one expected output line, in order. Both are comments to the
-# shell. Trailing blanks are not compared.
+# shell. Trailing blanks are not compared. Sessions log in as the demo company's
+# user unless their arguments name another.
 set -euo pipefail
 shell=$1 library=$2 session=$3
 
@@ -24,7 +25,8 @@ expected=$(sed -n 's/^#> \{0,1\}//p' "$session" | sed 's/[[:space:]]*$//')
 stderr_file=$(mktemp)
 trap 'rm -f "$stderr_file"' EXIT
 status=0
-actual=$(timeout 60 "$shell" --offscreen --library "$library" "$@" --script "$session" 2>"$stderr_file") || status=$?
+actual=$(timeout 60 "$shell" --offscreen --library "$library" --user DS --company KVT01 --database KVTDEMO "$@" \
+  --script "$session" 2>"$stderr_file") || status=$?
 actual=$(printf '%s\n' "$actual" | sed 's/[[:space:]]*$//')
 
 if [ "$status" -ne 0 ] || [ "$expected" != "$actual" ]; then

@@ -11,8 +11,8 @@
 #include "platform/dataset/NumberFormat.h"
 #include "platform/dataset/TSocketConnection.h"
 
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -145,6 +145,18 @@ bool TdmBase::AfterConnect()
         cdsMainColor_->SetProviderName(QString());
     }
     return cdsMain_->Active();
+}
+
+bool TdmBase::AllowsChanges() const
+{
+    return cdsMain_->CanModify();
+}
+
+void TdmBase::SetFieldManagement(bool on)
+{
+    fieldManagement_ = on;
+    if (cdsMain_->Active())
+        ShowAuditFields(*cdsMain_, on);
 }
 
 // ---- events of cdsMain -------------------------------------------------------------

@@ -73,6 +73,19 @@ public:
 
     bool AfterConnect() override;
 
+    // What the browse form asks of its data module around a change of cdsMain.
+    // Nothing to prepare at this level.
+    virtual void PrepareForChange() {}
+    // True when cdsMain is open and may be changed.
+    virtual bool AllowsChanges() const;
+    // Field management: the audit columns of cdsMain shown and read-only (on) or hidden.
+    bool FieldManagement() const { return fieldManagement_; }
+    void SetFieldManagement(bool on);
+    // The start step once the form has read the user's rights; nothing at this level.
+    virtual void StartUp() {}
+    // The last step of the form's control set-up; nothing at this level.
+    virtual void FinishSetup() {}
+
     // Null fields get "" (strings) or "0" (small integer, integer, float);
     // validation handlers stay detached during the fill.
     void FillNullFields(TClientDataSet& dataSet);
@@ -138,6 +151,7 @@ private:
     TwwClientDataSet* cdsMainColor_;
     TwwDataSource* dsMainColor_;
     QString keyFields_;
+    bool fieldManagement_ = false;
     QHash<int, int> fixedOverrides_;
     QHash<QString, TCurrencySetting> currencies_;
     std::optional<int> rateDecimals_;

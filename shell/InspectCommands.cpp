@@ -1,0 +1,129 @@
+#include "InspectCommands.h"
+
+#include "ShellOutput.h"
+#include "platform/automation/AutomationError.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QMetaObject>
+#include <QTableView>
+
+namespace kvshell {
+
+namespace {
+
+constexpr int DefaultGridRows = 20;
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QList<int> visibleColumns(const QAbstractItemView& view)
+{
+    const auto* table = qobject_cast<const QTableView*>(&view);
+    QList<int> columns;
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        if (!table || !table->isColumnHidden(column))
+            columns.append(column);
+    return columns;
+}
+
+// Cells joined by a tab; line breaks inside a cell would split the output line.
+QString cellTexts(const QStringList& texts)
+{
+    return ShellOutput::escapeLineBreaks(texts.join(QLatin1Char('\t')));
+}
+
+// The texts the grid shows: its own ColumnTitles and RowTexts when it offers them
+// (a data-aware grid shows combo texts for codes, columns in its own order), else
+// the model's display texts of the visible columns.
+QStringList titlesOf(QAbstractItemView& view)
+{
+    QStringList titles;
+    if (view.metaObject()->indexOfMethod("ColumnTitles()") >= 0
+        && QMetaObject::invokeMethod(&view, "ColumnTitles", Q_RETURN_ARG(QStringList, titles)))
+        return titles;
+    for (int column : visibleColumns(view))
+        titles.append(view.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    return titles;
+}
+
+QStringList rowTextsOf(QAbstractItemView& view, int row)
+{
+    QStringList texts;
+    if (view.metaObject()->indexOfMethod("RowTexts(int)") >= 0
+        && QMetaObject::invokeMethod(&view, "RowTexts", Q_RETURN_ARG(QStringList, texts), Q_ARG(int, row)))
+        return texts;
+    const QAbstractItemModel& model = *view.model();
+    for (int column : visibleColumns(view))
+        texts.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
+    return texts;
+}
+
+} // namespace
+
+void InspectCommands::registerInto(ScriptRunner& runner)
+{
+    runner.addCommand(QStringLiteral("grid"), [this](const QString& arguments) { grid(arguments); });
+    runner.addCommand(QStringLiteral("state"), [this](const QString& arguments) { state(arguments); });
+    runner.addCommand(QStringLiteral("status"), [this](const QString&) { status(); });
+}
+
+void InspectCommands::grid(const QString& arguments) const
+{
+    const QStringList words = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        throw kv::AutomationError(QStringLiteral("grid needs a name"));
+    int rowLimit = DefaultGridRows;
+    if (words.size() > 1) {
+        bool isNumber = false;
+        rowLimit = words.at(1).toInt(&isNumber);
+        if (!isNumber || rowLimit < 0)
+            throw kv::AutomationError(QStringLiteral("grid %1: '%2' is no number of rows").arg(words.at(0), words.at(1)));
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(form_.component(words.at(0)));
+    if (!view || !view->model())
+        throw kv::AutomationError(QStringLiteral("%1 is no grid").arg(words.at(0)));
+    const int records = view->model()->rowCount();
+    ShellOutput::line(QStringLiteral("grid %1 %2").arg(words.at(0)).arg(records));
+    ShellOutput::line(QStringLiteral("title ") + cellTexts(titlesOf(*view)));
+    for (int row = 0; row < std::min(rowLimit, records); ++row)
+        ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + cellTexts(rowTextsOf(*view, row)));
+}
+
+void InspectCommands::state(const QString& name) const
+{
+    QWidget* form = form_.form();
+    bool enabled = false;
+    bool visible = false;
+    bool checked = false;
+    if (auto* action = form->findChild<QAction*>(name)) {
+        enabled = action->isEnabled();
+        visible = action->isVisible();
+        checked = action->isChecked();
+    } else {
+        QWidget* widget = form_.component(name);
+        enabled = widget->isEnabled();
+        visible = widget == form ? form->isVisible() : widget->isVisibleTo(form);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            checked = button->isChecked();
+    }
+    ShellOutput::line(QStringLiteral("state %1 enabled=%2 visible=%3 checked=%4")
+                          .arg(name, flag(enabled), flag(visible), flag(checked)));
+}
+
+void InspectCommands::status() const
+{
+    auto* bar = form_.form()->findChild<QStatusBar*>();
+    if (!bar)
+        throw kv::AutomationError(QStringLiteral("no status bar"));
+    QStringList texts;
+    for (const QLabel* panel : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        texts.append(panel->text());
+    ShellOutput::line(QStringLiteral("status ") + texts.join(QStringLiteral(" | ")));
+}
+
+} // namespace kvshell
