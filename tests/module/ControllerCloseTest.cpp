@@ -128,6 +128,7 @@ class ShellFreesOnDestroyed : public ::testing::TestWithParam<FreeingCase> {};
 
 TEST_P(ShellFreesOnDestroyed, ControllerTouchesNothingAfterwards)
 {
+    const ScopedBareFormClass bareForm;
     kv::ScriptedDialogService dialogs;
     kv::ScopedDialogService scope(dialogs);
     auto* controller = new TDLLMTCtrller;

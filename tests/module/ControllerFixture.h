@@ -31,12 +31,19 @@ public:
     }
 };
 
+// Registers the bare form root for one scope: it starts without a server, so the
+// controller's own rules can be tested apart from the module's form and its connection.
+struct ScopedBareFormClass {
+    frmRadicalClassRef saved = std::exchange(frmRadicalClass, &CreateFormOf<TfrmRadical>);
+    ~ScopedBareFormClass() { frmRadicalClass = saved; }
+};
+
 class ControllerFixture : public ::testing::Test {
 protected:
     // The controller is tested with the bare form root, which starts without a server;
     // the module's own form and its connection are the scripted sessions' business.
     ControllerFixture()
-        : dialogsGuard_(dialogs), savedFormClass_(std::exchange(frmRadicalClass, &CreateFormOf<TfrmRadical>))
+        : dialogsGuard_(dialogs)
     {
         controller->WorkCenter = kv::Variant(kv::DispatchPtr(workCenter));
         controller->OnNotify = [this, expected = controller.get()](std::int32_t code, TDLLBaseController* sender) {
@@ -71,10 +78,7 @@ protected:
     // frees its form, goes first.
     kv::ScriptedDialogService dialogs;
     kv::ScopedDialogService dialogsGuard_;
-    struct FormClassRestore {
-        frmRadicalClassRef saved;
-        ~FormClassRestore() { frmRadicalClass = saved; }
-    } savedFormClass_;
+    ScopedBareFormClass bareFormClass_;
     std::shared_ptr<FakeWorkCenter> workCenter = std::make_shared<FakeWorkCenter>(8000);
     QList<std::int32_t> codes;
     std::unique_ptr<TDLLMTCtrller> controller = std::make_unique<TDLLMTCtrller>();

@@ -95,6 +95,7 @@ TEST(GetController, WithoutControllerClassRaises)
 
 TEST(GetController, EveryCallGivesAnIndependentController)
 {
+    const ScopedBareFormClass bareForm;
     std::unique_ptr<TDLLBaseController> first(GetController());
     std::unique_ptr<TDLLBaseController> second(GetController());
     ASSERT_NE(dynamic_cast<TDLLMTCtrller*>(first.get()), nullptr);
