@@ -11,6 +11,7 @@
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerEnvironment.h"
 #include "framework/data/TBrokers.h"
+#include "framework/data/TdmRadical.h"
 #include "framework/forms/TfrmRadical.h"
 #include "support/LogFiles.h"
 #include "support/ProfileInstallation.h"

@@ -80,23 +80,32 @@ void TKVForm::FormCreate()
 }
 
 // Input-method names do not exist here; fonts follow the English code page and
-// button glyphs get their disabled image.
+// button glyphs get their disabled image, at each resolution the glyph was drawn
+// for (normal and double, so buttons stay sharp at 200% scale).
 void TKVForm::PrepareComponent(QObject* component)
 {
     auto* button = qobject_cast<QAbstractButton*>(component);
     if (!button || button->icon().isNull())
         return;
-    const QList<QSize> sizes = button->icon().availableSizes();
-    if (sizes.isEmpty())
-        return;
-    QImage glyph = button->icon().pixmap(sizes.first()).toImage();
-    if (glyph.isNull())
-        return;
-    const QImage both = MakeDisabledGlyph(glyph, glyph.pixelColor(0, glyph.height() - 1));
-    QIcon icon(QPixmap::fromImage(both.copy(0, 0, glyph.width(), glyph.height())));
-    icon.addPixmap(QPixmap::fromImage(both.copy(glyph.width(), 0, glyph.width(), glyph.height())),
-                   QIcon::Disabled);
-    button->setIcon(icon);
+    const QIcon original = button->icon();
+    const QSize logicalSize = button->iconSize();
+    QIcon prepared;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage glyph = original.pixmap(logicalSize, ratio).toImage();
+        // A glyph not drawn for this resolution is left to the toolkit to scale.
+        if (glyph.isNull() || glyph.size() != logicalSize * ratio)
+            continue;
+        glyph.setDevicePixelRatio(1.0);
+        const QImage both = MakeDisabledGlyph(glyph, glyph.pixelColor(0, glyph.height() - 1));
+        QPixmap normal = QPixmap::fromImage(both.copy(0, 0, glyph.width(), glyph.height()));
+        QPixmap disabled = QPixmap::fromImage(both.copy(glyph.width(), 0, glyph.width(), glyph.height()));
+        normal.setDevicePixelRatio(ratio);
+        disabled.setDevicePixelRatio(ratio);
+        prepared.addPixmap(normal);
+        prepared.addPixmap(disabled, QIcon::Disabled);
+    }
+    if (!prepared.isNull())
+        button->setIcon(prepared);
 }
 
 void TKVForm::Free()
@@ -221,13 +230,18 @@ void TKVForm::closeEvent(QCloseEvent* event)
 
 QImage TKVForm::MakeDisabledGlyph(const QImage& glyph, QColor transparent)
 {
-    const QImage source = glyph.convertToFormat(QImage::Format_RGB32);
+    // A glyph with an alpha channel is transparent where it is see-through; the
+    // classic glyph is transparent where it has the transparent colour.
+    const bool alphaKeyed = glyph.hasAlphaChannel() && transparent.alpha() == 0;
+    const QImage source = glyph.convertToFormat(alphaKeyed ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int width = source.width();
     const int height = source.height();
     const QRgb clear = transparent.rgb() | 0xff000000u;
     auto isClear = [&](int x, int y) {
         x = std::clamp(x, 0, width - 1);
         y = std::clamp(y, 0, height - 1);
+        if (alphaKeyed)
+            return qAlpha(source.pixel(x, y)) == 0;
         return (source.pixel(x, y) | 0xff000000u) == clear;
     };
 
@@ -247,10 +261,11 @@ QImage TKVForm::MakeDisabledGlyph(const QImage& glyph, QColor transparent)
         }
     }
 
-    // Step 3: embossed in the button colours, highlight one pixel down and right.
+    // Step 3: embossed in the button colours, highlight one pixel down and right;
+    // an alpha glyph keeps its see-through background instead of the button face.
     const QPalette palette;
-    QImage disabled(width, height, QImage::Format_RGB32);
-    disabled.fill(palette.color(QPalette::Button));
+    QImage disabled(width, height, alphaKeyed ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    disabled.fill(alphaKeyed ? QColor(Qt::transparent) : palette.color(QPalette::Button));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (mask.pixelIndex(x, y) && x + 1 < width && y + 1 < height)
@@ -261,8 +276,8 @@ QImage TKVForm::MakeDisabledGlyph(const QImage& glyph, QColor transparent)
                 disabled.setPixelColor(x, y, palette.color(QPalette::Dark));
 
     // Step 4: source at x 0, disabled image at x = width.
-    QImage result(width * 2, height, QImage::Format_RGB32);
-    result.fill(QColor::fromRgb(clear));
+    QImage result(width * 2, height, alphaKeyed ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    result.fill(alphaKeyed ? QColor(Qt::transparent) : QColor::fromRgb(clear));
     QPainter painter(&result);
     painter.drawImage(0, 0, source);
     painter.drawImage(width, 0, disabled);

@@ -3,6 +3,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "framework/forms/FilePropertiesDialog.h"
+#include "framework/forms/FocusRules.h"
 #include "framework/forms/TInteraParam.h"
 #include "environment/TCodeConverter.h"
 #include "environment/TKeelsonIniC.h"
@@ -30,14 +31,6 @@ TfrmRadical::RightsSet initialRights()
     for (int element = 22; element <= 59; ++element)
         rights.set(std::size_t(element));
     return rights;
-}
-
-bool isGridOrInGrid(const QWidget* widget)
-{
-    for (; widget; widget = widget->parentWidget())
-        if (qobject_cast<const QAbstractItemView*>(widget))
-            return true;
-    return false;
 }
 
 // Character `position` (counting from 1) of `token` is `flag`.
@@ -343,11 +336,7 @@ QString TfrmRadical::GetProgramName(const QString& programId)
 
 bool TfrmRadical::FocusIfPossible(QWidget* control)
 {
-    if (!control || isGridOrInGrid(control->parentWidget()) || !control->isEnabled() || !control->isVisible()
-        || control->focusPolicy() == Qt::NoFocus)
-        return false;
-    control->setFocus(Qt::OtherFocusReason);
-    return true;
+    return kv::focusIfPossible(control);
 }
 
 void TfrmRadical::OnF2Key(int key, QWidget* control)
@@ -516,9 +505,7 @@ bool TfrmRadical::FormKeyDown(QKeyEvent* event)
 // where it keeps its own meaning.
 bool TfrmRadical::MoveFocusOnEnter()
 {
-    QWidget* control = QApplication::focusWidget();
-    if (!control || isGridOrInGrid(control) || qobject_cast<QPlainTextEdit*>(control)
-        || qobject_cast<QTextEdit*>(control))
+    if (!kv::enterMovesFocusFrom(QApplication::focusWidget()))
         return false;
     focusNextChild();
     return true;

@@ -1,0 +1,45 @@
+// Buttons on a form get their disabled glyph image at creation, also for glyphs
+// with a see-through background and at double resolution.
+#include "controls/TGSpeedButton.h"
+#include "framework/forms/TKVForm.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ButtonGlyphTest, SeeThroughGlyphKeepsItsBackgroundInBothImages)
+{
+    QImage glyph(4, 3, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    glyph.setPixelColor(1, 1, Qt::black);
+    const QImage both = TKVForm::MakeDisabledGlyph(glyph, glyph.pixelColor(0, 2));
+    ASSERT_EQ(both.size(), QSize(8, 3));
+    EXPECT_EQ(qAlpha(both.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(both.pixel(4 + 0, 0)), 0);
+    EXPECT_EQ(both.pixel(1, 1), QColor(Qt::black).rgba());
+    const QPalette palette;
+    EXPECT_EQ(both.pixel(4 + 1, 1), palette.color(QPalette::Dark).rgba());
+    EXPECT_EQ(both.pixel(4 + 2, 2), palette.color(QPalette::Light).rgba());
+}
+
+TEST(ButtonGlyphTest, FormPreparesEachResolutionOfAButtonPicture)
+{
+    QPointer<TKVForm> form = new TKVForm;
+    auto* button = new TGSpeedButton(form);
+    button->SetGlyphIndex(8);
+    form->FormCreate();
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage image = button->icon().pixmap(QSize(16, 16), ratio, mode).toImage();
+            EXPECT_EQ(image.size(), QSize(16, 16) * ratio);
+            // The corner of the lookup picture is see-through, never black.
+            EXPECT_EQ(qAlpha(image.pixel(0, image.height() - 1)), 0);
+        }
+    }
+    form->Free();
+}
+
+} // namespace
