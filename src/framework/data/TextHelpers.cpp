@@ -103,4 +103,11 @@ int toIntOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
+QString sqlQuoted(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 } // namespace kv

@@ -50,6 +50,10 @@ const T& choose(bool condition, const T& whenTrue, const T& whenFalse)
 // A value that was never assigned or is null.
 inline bool isEmptyValue(const Variant& value) { return value.isEmptyOrNull(); }
 
+// The value between single quotes with every embedded quote doubled, so that
+// whatever a user typed stays one SQL literal and never changes the statement.
+QString sqlQuoted(const QString& value);
+
 // Reads a whole number with an optional sign, blanks around it allowed;
 // `fallback` for anything else (also for numbers beyond int).
 int toIntOr(const QString& text, int fallback);
