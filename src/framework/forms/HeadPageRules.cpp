@@ -7,8 +7,10 @@ bool PageEnabled(int index, int count, const Rights& rights, bool editing, bool 
     const int last = count - 1;
     if (index == last)
         return !editing;
+    // Browsing, the head pages stay enabled: a disabled page would grey its
+    // controls, which are read-only while the data set browses anyway.
     if (index < RightsPages)
-        return rights.test(std::size_t(index)) && editing;
+        return !editing || rights.test(std::size_t(index));
     return current;
 }
 

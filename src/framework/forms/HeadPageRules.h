@@ -14,7 +14,8 @@ namespace kv::headpages {
 
 using Rights = std::bitset<64>;
 
-// Head pages 0..14 (before the browse page) follow rights element k while editing.
+// Head pages 0..14 (before the browse page) follow rights element k while
+// editing and stay enabled while browsing; the browse page only while browsing.
 constexpr int RightsPages = 15;
 // Rights element 15 + i forbids choosing head page i (1..14).
 constexpr int PageBarOffset = 15;

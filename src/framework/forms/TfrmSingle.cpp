@@ -288,8 +288,10 @@ void TfrmSingle::SetStatusMode(int mode)
 void TfrmSingle::EnableHeadPages(bool editing)
 {
     const int count = pgHead_->count();
-    for (int index = 0; index < count; ++index)
-        pgHead_->setTabEnabled(index, hp::PageEnabled(index, count, Rights(), editing, pgHead_->isTabEnabled(index)));
+    for (int index = 0; index < count; ++index) {
+        QWidget* page = pgHead_->widget(index);
+        page->setEnabled(hp::PageEnabled(index, count, Rights(), editing, page->isEnabled()));
+    }
 }
 
 void TfrmSingle::pgHeadChange()
@@ -335,7 +337,7 @@ bool TfrmSingle::HandlePaging(QKeyEvent* event)
         return false;
     std::vector<bool> visible;
     for (int index = 0; index < pgHead_->count(); ++index)
-        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->isTabEnabled(index));
+        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->widget(index)->isEnabled());
     const int target = hp::PagingTarget(pgHead_->currentIndex(), visible, forward, EditMode() != emBrowse);
     if (target >= 0)
         pgHead_->setCurrentIndex(target);
@@ -380,7 +382,7 @@ void TfrmSingle::MoveToNextPage()
 {
     std::vector<bool> visible;
     for (int index = 0; index < pgHead_->count(); ++index)
-        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->isTabEnabled(index));
+        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->widget(index)->isEnabled());
     const int target = hp::PagingTarget(pgHead_->currentIndex(), visible, true, true);
     if (target >= 0) {
         pgHead_->setCurrentIndex(target);
