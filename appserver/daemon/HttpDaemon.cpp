@@ -1,5 +1,7 @@
 #include "appserver/daemon/HttpDaemon.h"
 
+#include "appserver/daemon/ConnectionWatch.h"
+#include "appserver/daemon/RequestDecoder.h"
 #include "appserver/objects/ServerClasses.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/RemoteDispatch.h"
@@ -88,17 +90,54 @@ void answerError(httplib::Response& response, int status, const QString& message
     response.set_content(Json{{"error", message.toStdString()}}.dump(), "application/json");
 }
 
+QString peerOf(const httplib::Request& request)
+{
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(request.remote_addr)).arg(request.remote_port);
+}
+
 bool acceptsBinary(const httplib::Request& request)
 {
     return request.get_header_value("Accept").find(RemoteDispatch::binaryContentType) != std::string::npos;
 }
 
+std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
+{
+    if (options.certificateFile.isEmpty() && options.keyFile.isEmpty())
+        return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(options.certificateFile.toLocal8Bit().constData(),
+                                                       options.keyFile.toLocal8Bit().constData());
+    if (!server->is_valid())
+        throw AutomationError(QStringLiteral("Cannot use the TLS certificate %1 with the key %2")
+                                  .arg(options.certificateFile, options.keyFile));
+    return server;
+}
+
+bool isLoopback(const QString& host)
+{
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
+}
+
 } // namespace
+
+QStringList missingGuards(const DaemonOptions& options)
+{
+    QStringList missing;
+    if (isLoopback(options.host))
+        return missing;
+    if (options.certificateFile.isEmpty() || options.keyFile.isEmpty())
+        missing << QStringLiteral("TLS (--cert FILE and --key FILE)");
+    if (options.clientToken.isEmpty())
+        missing << QStringLiteral("a client token (ClientToken in section [Daemon] of the server profile)");
+    return missing;
+}
 
 struct HttpDaemon::Impl {
     explicit Impl(DaemonOptions daemonOptions)
         : options(std::move(daemonOptions)),
-          objects(options.objectLimit, std::chrono::seconds(options.objectIdleSeconds))
+          objects(options.objectLimit, options.objectsPerClient, std::chrono::seconds(options.objectIdleSeconds)),
+          watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log),
+          serverHolder(makeServer(options)),
+          server(*serverHolder)
     {
     }
 
@@ -121,6 +160,13 @@ struct HttpDaemon::Impl {
         options.log(line);
     }
 
+    RequestBounds bounds() const
+    {
+        RequestBounds limits;
+        limits.maximumBytes = options.requestLimitBytes;
+        return limits;
+    }
+    static Variant perform(ObjectTable::Entry& entry, const DecodedCall& call, std::vector<Variant>& arguments);
     void createObject(const httplib::Request& request, httplib::Response& response);
     void callObject(const httplib::Request& request, httplib::Response& response);
     void releaseObject(const httplib::Request& request, httplib::Response& response);
@@ -128,7 +174,9 @@ struct HttpDaemon::Impl {
 
     DaemonOptions options;
     ObjectTable objects;
-    httplib::Server server;
+    ConnectionWatch watch;
+    std::unique_ptr<httplib::Server> serverHolder;
+    httplib::Server& server;
     int boundPort = 0;
     int listeningSocket = -1;
 };
@@ -137,26 +185,43 @@ void HttpDaemon::Impl::createObject(const httplib::Request& request, httplib::Re
 {
     QElapsedTimer timer;
     timer.start();
-    const Json body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object() || !body.contains("progId") || !body["progId"].is_string()) {
-        answerError(response, 400, QStringLiteral("A creation request names its progId"));
-        log(request, QStringLiteral("(create)"), response, timer.nsecsElapsed() / 1000);
-        return;
-    }
-    const QString progId = QString::fromStdString(body["progId"].get<std::string>());
-    if (!ServerClasses::progIds().contains(progId, Qt::CaseInsensitive)) {
-        answerError(response, 404, QStringLiteral("Invalid class string: %1").arg(progId));
-    } else {
+    QString progId;
+    try {
+        progId = RequestDecoder::decodeCreation(QByteArray::fromStdString(request.body), bounds());
+        if (!ServerClasses::progIds().contains(progId, Qt::CaseInsensitive))
+            throw RequestError(404, QStringLiteral("Invalid class string: %1").arg(progId));
+        DispatchPtr object = ClassFactory::instance().create(progId);
+        QString id;
         try {
-            DispatchPtr object = ClassFactory::instance().create(progId);
-            const QString id = objects.add(object);
-            response.set_content(Json{{"object", id.toStdString()}, {"className", object->className().toStdString()}}.dump(),
-                                 "application/json");
-        } catch (const std::exception& error) {
-            answerError(response, 500, QString::fromUtf8(error.what()));
+            id = objects.add(object, QString::fromStdString(request.remote_addr));
+        } catch (const AutomationError& full) {
+            throw RequestError(429, full.message());
         }
+        response.set_content(Json{{"object", id.toStdString()}, {"className", object->className().toStdString()}}.dump(),
+                             "application/json");
+    } catch (const RequestError& error) {
+        answerError(response, error.status(), error.message());
+    } catch (const std::exception& error) {
+        answerError(response, 500, QString::fromUtf8(error.what()));
     }
-    log(request, progId + QStringLiteral(".(create)"), response, timer.nsecsElapsed() / 1000);
+    log(request, (progId.isEmpty() ? QString() : progId + QLatin1Char('.')) + QStringLiteral("(create)"), response,
+        timer.nsecsElapsed() / 1000);
+}
+
+Variant HttpDaemon::Impl::perform(ObjectTable::Entry& entry, const DecodedCall& call, std::vector<Variant>& arguments)
+{
+    std::lock_guard lock(entry.callMutex);
+    if (call.kind == QLatin1String("invoke"))
+        return entry.object->invoke(call.member, arguments);
+    if (call.kind == QLatin1String("get"))
+        return entry.object->getProperty(call.member);
+    if (call.kind == QLatin1String("set") && !arguments.empty()) {
+        entry.object->setProperty(call.member, arguments.front());
+        return {};
+    }
+    if (call.kind == QLatin1String("has"))
+        return entry.object->hasMember(call.member);
+    throw RequestError(400, QStringLiteral("Unknown call kind %1").arg(call.kind));
 }
 
 void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Response& response)
@@ -165,55 +230,33 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
     timer.start();
     const QString id = QString::fromStdString(request.matches[1].str());
     const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
-    const Json body = Json::parse(request.body, nullptr, false);
-    QString member = body.is_object() && body.contains("member") && body["member"].is_string()
-        ? QString::fromStdString(body["member"].get<std::string>())
-        : QString();
-    const QString className = entry ? entry->object->className() : QStringLiteral("(unknown object)");
-    const QString what = className + QLatin1Char('.') + member;
-    if (!entry) {
-        answerError(response, 404, QStringLiteral("Server object %1 does not exist (it may have been idle too long)").arg(id));
-    } else if (member.isEmpty() || !body.contains("kind") || !body["kind"].is_string() || !body.contains("arguments")) {
-        answerError(response, 400, QStringLiteral("A call names its kind, member and arguments"));
-    } else {
-        try {
-            const Variant packed = VariantCodec::fromJson(QByteArray::fromStdString(body["arguments"].dump()));
-            std::vector<Variant> arguments;
-            if (packed.isArray())
-                arguments.assign(packed.arrayElements().begin(), packed.arrayElements().end());
-            const std::vector<Variant> sent = arguments;
-            const std::string kind = body["kind"].get<std::string>();
-            Variant result;
-            {
-                std::lock_guard lock(entry->callMutex);
-                if (kind == "invoke")
-                    result = entry->object->invoke(member, arguments);
-                else if (kind == "get")
-                    result = entry->object->getProperty(member);
-                else if (kind == "set" && !arguments.empty())
-                    entry->object->setProperty(member, arguments.front());
-                else if (kind == "has")
-                    result = entry->object->hasMember(member);
-                else
-                    throw AutomationError(QStringLiteral("Unknown call kind %1").arg(QString::fromStdString(kind)));
-            }
-            // Only the arguments the call wrote back travel home, as [index, value] pairs.
-            std::vector<Variant> written;
-            for (std::size_t index = 0; index < arguments.size(); ++index) {
-                if (arguments[index].typeCode() != sent[index].typeCode() || arguments[index] != sent[index])
-                    written.push_back(Variant::arrayOf({Variant(int(index)), arguments[index]}));
-            }
-            const Variant answer = Variant::arrayOf({result, Variant::arrayOf(written)});
-            if (acceptsBinary(request) && VariantCodec::weight(answer) > options.binaryThreshold) {
-                const QByteArray bytes = VariantCodec::encode(answer);
-                response.set_content(bytes.constData(), std::size_t(bytes.size()), RemoteDispatch::binaryContentType);
-            } else {
-                const QByteArray json = VariantCodec::toJson(answer);
-                response.set_content(json.constData(), std::size_t(json.size()), "application/json");
-            }
-        } catch (const std::exception& error) {
-            answerError(response, 500, QString::fromUtf8(error.what()));
+    QString what = (entry ? entry->object->className() : QStringLiteral("(unknown object)")) + QLatin1Char('.');
+    try {
+        if (!entry)
+            throw RequestError(404, QStringLiteral("Server object %1 does not exist (it may have been idle too long)").arg(id));
+        const DecodedCall call = RequestDecoder::decodeCall(QByteArray::fromStdString(request.body), bounds());
+        what += call.member;
+        std::vector<Variant> arguments = call.arguments;
+        const Variant result = perform(*entry, call, arguments);
+        // Only the client's own arguments that the call wrote back travel home, as
+        // [index, value] pairs; a member may grow its argument list for itself.
+        std::vector<Variant> written;
+        for (std::size_t index = 0; index < std::min(arguments.size(), call.arguments.size()); ++index) {
+            if (arguments[index].typeCode() != call.arguments[index].typeCode() || arguments[index] != call.arguments[index])
+                written.push_back(Variant::arrayOf({Variant(int(index)), arguments[index]}));
         }
+        const Variant answer = Variant::arrayOf({result, Variant::arrayOf(written)});
+        if (acceptsBinary(request) && VariantCodec::weight(answer) > options.binaryThreshold) {
+            const QByteArray bytes = VariantCodec::encode(answer);
+            response.set_content(bytes.constData(), std::size_t(bytes.size()), RemoteDispatch::binaryContentType);
+        } else {
+            const QByteArray json = VariantCodec::toJson(answer);
+            response.set_content(json.constData(), std::size_t(json.size()), "application/json");
+        }
+    } catch (const RequestError& error) {
+        answerError(response, error.status(), error.message());
+    } catch (const std::exception& error) {
+        answerError(response, 500, QString::fromUtf8(error.what()));
     }
     log(request, what, response, timer.nsecsElapsed() / 1000);
 }
@@ -243,15 +286,16 @@ void HttpDaemon::Impl::install()
     server.set_write_timeout(options.writeTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.keepAliveSeconds);
     server.set_keep_alive_max_count(1000);
-    server.Post("/objects", [this](const httplib::Request& request, httplib::Response& response) {
-        createObject(request, response);
-    });
-    server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
-        callObject(request, response);
-    });
-    server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
-        releaseObject(request, response);
-    });
+    // A handler runs once the whole request (body included) has arrived.
+    const auto served = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
+        return [this, handler](const httplib::Request& request, httplib::Response& response) {
+            watch.requestArrived(peerOf(request));
+            (this->*handler)(request, response);
+        };
+    };
+    server.Post("/objects", served(&Impl::createObject));
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::callObject));
+    server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::releaseObject));
     // The library listens with a backlog of 5, which drops connections when a
     // crowd of clients arrives at once; the socket is remembered here so that
     // bind() can raise the backlog (listening again on Linux only changes it).
@@ -260,13 +304,30 @@ void HttpDaemon::Impl::install()
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
         listeningSocket = socket;
     });
+    if (!options.clientToken.isEmpty()) {
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("X-KV-Token") == options.clientToken.toStdString())
+                return httplib::Server::HandlerResponse::Unhandled;
+            answerError(response, 401, QStringLiteral("Client token missing or wrong: set the client token of this "
+                                                      "application server in the client profile"));
+            log(request, QStringLiteral("(refused)"), response, 0);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
+    server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        watch.answerSent(peerOf(request));
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         answerError(response, 500, QStringLiteral("Internal error of the application server"));
     });
 }
 
-HttpDaemon::HttpDaemon(DaemonOptions options) : impl_(std::make_unique<Impl>(std::move(options)))
+HttpDaemon::HttpDaemon(DaemonOptions options)
 {
+    if (const QStringList missing = missingGuards(options); !missing.isEmpty())
+        throw AutomationError(QStringLiteral("Listening on %1 reaches beyond this machine and needs %2")
+                                  .arg(options.host, missing.join(QStringLiteral(" and "))));
+    impl_ = std::make_unique<Impl>(std::move(options));
     ServerClasses::registerAll(ClassFactory::instance());
     impl_->install();
 }
@@ -274,6 +335,7 @@ HttpDaemon::HttpDaemon(DaemonOptions options) : impl_(std::make_unique<Impl>(std
 HttpDaemon::~HttpDaemon()
 {
     stop();
+    impl_->watch.stop();
     impl_->objects.clear();
 }
 
@@ -291,6 +353,7 @@ int HttpDaemon::bind()
         throw AutomationError(QStringLiteral("Cannot listen on %1:%2").arg(impl_->options.host).arg(impl_->options.port));
     if (impl_->listeningSocket >= 0)
         ::listen(impl_->listeningSocket, std::max(impl_->options.queuedConnections, 16));
+    impl_->watch.start(impl_->boundPort);
     return impl_->boundPort;
 }
 
@@ -301,6 +364,8 @@ void HttpDaemon::run()
 
 void HttpDaemon::stop()
 {
+    // Waiting connections would hold the workers until their clients give up.
+    impl_->watch.cutAll();
     impl_->server.stop();
 }
 

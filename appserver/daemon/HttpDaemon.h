@@ -2,7 +2,9 @@
 // HTTP/1.1 (the protocol is described in platform/automation/RemoteDispatch.h).
 //
 // Only the server's own ProgIDs can be created remotely. Requests are bounded in
-// size, reads and writes time out, idle keep-alive connections are closed, and a
+// size and nesting (RequestDecoder), a whole request must arrive within a
+// deadline (ConnectionWatch), each client address holds a bounded number of
+// objects, reads and writes time out, idle keep-alive connections are closed, and a
 // fixed pool of workers serves at most `workers` connections at once while at
 // most `queuedConnections` more wait (further ones wait in the listen backlog).
 // Every call writes one log line naming the object and the member, e.g.
@@ -13,6 +15,7 @@
 #include "appserver/daemon/ObjectTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -23,15 +26,27 @@ struct DaemonOptions {
     int port = 211;                         // 0: any free port
     int workers = 32;
     int queuedConnections = 128;
-    std::size_t requestLimitBytes = 64 * 1024 * 1024;
+    std::size_t requestLimitBytes = 8 * 1024 * 1024;
     int readTimeoutSeconds = 30;
     int writeTimeoutSeconds = 120;
     int keepAliveSeconds = 5;
+    int requestDeadlineMilliseconds = 20'000; // a whole request, however slowly it drips
     std::size_t objectLimit = 4096;
+    std::size_t objectsPerClient = 64;      // objects one client address may hold
     int objectIdleSeconds = 1800;
     std::size_t binaryThreshold = 256;      // answers with more scalars go binary
+    // TLS (both files given: HTTPS only) and the client token (non-empty: every
+    // request carries it in "X-KV-Token"). Beyond loopback both are required:
+    // see missingGuards.
+    QString certificateFile;
+    QString keyFile;
+    QString clientToken;
     std::function<void(const QString& line)> log;
 };
+
+// What a daemon listening on `options.host` still lacks to be reachable safely
+// beyond this machine: empty on loopback, else the missing pieces by name.
+QStringList missingGuards(const DaemonOptions& options);
 
 class HttpDaemon {
 public:

@@ -4,20 +4,24 @@
 
 namespace kv::server {
 
-ObjectTable::ObjectTable(std::size_t capacity, std::chrono::seconds idleLimit)
-    : capacity_(capacity), idleLimit_(idleLimit)
+ObjectTable::ObjectTable(std::size_t capacity, std::size_t perOwner, std::chrono::seconds idleLimit)
+    : capacity_(capacity), perOwner_(perOwner), idleLimit_(idleLimit)
 {
 }
 
-QString ObjectTable::add(DispatchPtr object)
+QString ObjectTable::add(DispatchPtr object, const QString& owner)
 {
     std::lock_guard lock(mutex_);
-    if (std::size_t(entries_.size()) >= capacity_)
+    if (std::size_t(entries_.size()) >= capacity_ || ownedBy(owner) >= perOwner_)
         dropIdle();
     if (std::size_t(entries_.size()) >= capacity_)
         throw AutomationError(QStringLiteral("Too many server objects (%1); try again later").arg(capacity_));
+    if (ownedBy(owner) >= perOwner_)
+        throw AutomationError(QStringLiteral("Too many server objects for client %1 (%2); release some first")
+                                  .arg(owner).arg(perOwner_));
     auto entry = std::make_shared<Entry>();
     entry->object = std::move(object);
+    entry->owner = owner;
     entry->lastUse = std::chrono::steady_clock::now();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entries_.insert(id, entry);
@@ -50,6 +54,14 @@ void ObjectTable::clear()
 {
     std::lock_guard lock(mutex_);
     entries_.clear();
+}
+
+std::size_t ObjectTable::ownedBy(const QString& owner) const
+{
+    std::size_t count = 0;
+    for (const auto& entry : entries_)
+        count += entry->owner == owner ? 1 : 0;
+    return count;
 }
 
 void ObjectTable::dropIdle()

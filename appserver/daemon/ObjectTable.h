@@ -2,9 +2,11 @@
 // daemon, by an unguessable id.
 //
 // An object is used by one call at a time (its entry carries a mutex that the
-// daemon holds during a call). The table is bounded: when it is full, objects
-// idle for longer than the idle limit are dropped first, and a creation beyond
-// the bound is refused, so forgotten objects cannot exhaust the daemon.
+// daemon holds during a call). The table is bounded twice: in all, and per client
+// (the address the object was created from), so one client cannot take the
+// places of the others. When a bound is reached, objects idle for longer than
+// the idle limit are dropped first, and a creation beyond it is refused, so
+// forgotten objects cannot exhaust the daemon.
 #pragma once
 
 #include "platform/automation/Dispatch.h"
@@ -23,11 +25,12 @@ public:
         DispatchPtr object;
         std::mutex callMutex;
         std::chrono::steady_clock::time_point lastUse;
+        QString owner;
     };
 
-    ObjectTable(std::size_t capacity, std::chrono::seconds idleLimit);
+    ObjectTable(std::size_t capacity, std::size_t perOwner, std::chrono::seconds idleLimit);
 
-    QString add(DispatchPtr object);                 // raises AutomationError when full
+    QString add(DispatchPtr object, const QString& owner);   // raises AutomationError when full
     std::shared_ptr<Entry> find(const QString& id);  // nullptr when unknown; marks the entry used
     bool remove(const QString& id);
     std::size_t size() const;
@@ -36,7 +39,10 @@ public:
 private:
     void dropIdle();
 
+    std::size_t ownedBy(const QString& owner) const;
+
     std::size_t capacity_;
+    std::size_t perOwner_;
     std::chrono::seconds idleLimit_;
     mutable std::mutex mutex_;
     QHash<QString, std::shared_ptr<Entry>> entries_;

@@ -11,11 +11,36 @@ namespace kv::server {
 namespace {
 
 constexpr int progressStepInstructions = 4000;
-constexpr int maximumValueBytes = 64 * 1024 * 1024;
+constexpr int maximumValueBytes = 16 * 1024 * 1024;
 
 QString refusedWrite() { return QStringLiteral("拒绝执行: 客户端语句只能读取资料"); }
 QString refusedSeveral() { return QStringLiteral("拒绝执行: 只能执行一条语句"); }
 QString emptyStatement() { return QStringLiteral("拒绝执行: 语句是空的"); }
+
+// Functions a client statement may call: the ones the system's own texts use
+// and plain scalar helpers. Left out: anything that reaches outside the data
+// (fts3_tokenizer leaks a memory address, load_extension, sqlite_*), or builds
+// huge values from a few characters (zeroblob, randomblob, printf widths).
+bool isAllowedFunction(const char* name)
+{
+    static const char* const allowed[] = {
+        "abs", "avg", "cast", "char", "coalesce", "count", "date", "datetime", "glob", "group_concat", "hex",
+        "ifnull", "iif", "instr", "julianday", "length", "like", "lower", "ltrim", "max", "min", "nullif", "round",
+        "rtrim", "sign", "strftime", "substr", "substring", "sum", "time", "total", "trim", "typeof", "unicode",
+        "upper", "replace"};
+    if (!name)
+        return false;
+    for (const char* function : allowed) {
+        if (sqlite3_stricmp(name, function) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isSystemTable(const char* table)
+{
+    return table && sqlite3_strnicmp(table, "sqlite_", 7) == 0;
+}
 
 bool isOnlyWhitespaceOrSemicolons(const char* text)
 {
@@ -113,7 +138,9 @@ std::int64_t ReadCursor::fetchCells(std::int64_t maxRows, const std::vector<Cell
                     cell.kind = Cell::Null;
                     continue;
                 }
-                TextSlot& slot = sharedSlot(column, bytes, sqlite3_column_bytes(statement_, column));
+                const int length = sqlite3_column_bytes(statement_, column);
+                bytesRead_ += length;
+                TextSlot& slot = sharedSlot(column, bytes, length);
                 if (slot.generation != packetGeneration_) {
                     slot.generation = packetGeneration_;
                     slot.packetIndex = std::uint32_t(texts.size());
@@ -123,10 +150,21 @@ std::int64_t ReadCursor::fetchCells(std::int64_t maxRows, const std::vector<Cell
                 cell.text = slot.packetIndex;
             }
         }
+        countBytes(columns);
         ++rowsRead_;
         ++rowsThisPacket;
     }
     return rowsThisPacket;
+}
+
+void ReadCursor::countBytes(int columns)
+{
+    // Texts were counted as they were read; every cell costs at least a number's room.
+    bytesRead_ += 8 * columns;
+    if (bytesRead_ > limits_.byteCap) {
+        atEnd_ = true;
+        throw DatabaseError(QStringLiteral("查询结果过大: 超过 %1 MB, 请缩小查询条件").arg(limits_.byteCap / (1024 * 1024)));
+    }
 }
 
 ReadCursor::~ReadCursor()
@@ -171,10 +209,13 @@ std::int64_t ReadCursor::fetch(std::int64_t maxRows, const std::vector<CellKind>
             if (kind == CellKind::Text) {
                 // A declared text column needs no type query: NULL is the only value without text.
                 const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-                if (bytes)
-                    cells.emplace_back(sharedText(column, bytes, sqlite3_column_bytes(statement_, column)));
-                else
+                if (bytes) {
+                    const int length = sqlite3_column_bytes(statement_, column);
+                    bytesRead_ += length;
+                    cells.emplace_back(sharedText(column, bytes, length));
+                } else {
                     cells.push_back(Variant::null());
+                }
                 continue;
             }
             const int storedType = sqlite3_column_type(statement_, column);
@@ -193,9 +234,11 @@ std::int64_t ReadCursor::fetch(std::int64_t maxRows, const std::vector<CellKind>
             } else {
                 const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
                 const int length = sqlite3_column_bytes(statement_, column);
+                bytesRead_ += length;
                 cells.emplace_back(sharedText(column, bytes, length));
             }
         }
+        countBytes(columns);
         ++rowsRead_;
         ++rowsThisPacket;
     }
@@ -244,21 +287,37 @@ void Database::createTables()
     access_ = Access::ReadOnly;
 }
 
-int Database::authorize(void* self, int action, const char* first, const char*, const char*, const char*)
+int Database::authorize(void* self, int action, const char* first, const char* second, const char*, const char*)
 {
     auto* database = static_cast<Database*>(self);
     if (database->access_ == Access::Write)
         return SQLITE_OK;
+    if (database->tablesRead_) {
+        if (action == SQLITE_READ && first && !database->tablesRead_->contains(QString::fromUtf8(first).toUpper()))
+            *database->tablesRead_ << QString::fromUtf8(first).toUpper();
+        return SQLITE_OK;
+    }
     switch (action) {
     case SQLITE_SELECT:
-    case SQLITE_READ:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
-    case SQLITE_FUNCTION:
-        // Extensions would run foreign code with the server's rights.
-        if (first && std::strcmp(first, "load_extension") == 0)
-            break;
+    case SQLITE_READ:
+        if (isSystemTable(first)) {
+            database->refusal_ = QStringLiteral("拒绝执行: 不可读取系统表 %1").arg(QString::fromUtf8(first));
+            return SQLITE_DENY;
+        }
+        if (first && !database->readableTables_.isEmpty()
+            && !database->readableTables_.contains(QString::fromUtf8(first), Qt::CaseInsensitive)) {
+            database->refusal_ = QStringLiteral("拒绝执行: 此请求不可读取资料表 %1").arg(QString::fromUtf8(first));
+            return SQLITE_DENY;
+        }
         return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // The function's name is the second argument.
+        if (isAllowedFunction(second))
+            return SQLITE_OK;
+        database->refusal_ = QStringLiteral("拒绝执行: 不可使用函数 %1").arg(QString::fromUtf8(second ? second : ""));
+        return SQLITE_DENY;
     default:
         break;
     }
@@ -328,6 +387,7 @@ sqlite3_stmt* Database::prepareClient(const QString& clientSql, const std::vecto
     const QByteArray text = SqlText::translate(clientSql).toUtf8();
     access_ = Access::ReadOnly;
     startClock(limits);
+    readableTables_ = limits.readableTables;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int code = sqlite3_prepare_v3(connection_, text.constData(), int(text.size()), 0, &statement, &tail);
@@ -371,6 +431,40 @@ QueryResult Database::query(const QString& clientSql, const std::vector<Variant>
     for (std::size_t start = 0; start + columns <= cells.size() && columns > 0; start += columns)
         result.rows.emplace_back(cells.begin() + start, cells.begin() + start + columns);
     return result;
+}
+
+QStringList Database::schemaStatements()
+{
+    access_ = Access::Write;
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(connection_, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name",
+                                        -1, &statement, nullptr);
+    access_ = Access::ReadOnly;
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(code, QString());
+    }
+    QStringList statements;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return statements;
+}
+
+QStringList Database::tablesReadBy(const QString& serverSql)
+{
+    QStringList tables;
+    tablesRead_ = &tables;
+    access_ = Access::ReadOnly;
+    const QByteArray text = SqlText::translate(serverSql).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v3(connection_, text.constData(), int(text.size()), 0, &statement, nullptr);
+    sqlite3_finalize(statement);
+    tablesRead_ = nullptr;
+    if (code != SQLITE_OK)
+        fail(code, serverSql);
+    tables.sort();
+    return tables;
 }
 
 std::unique_ptr<ReadCursor> Database::openCursor(const QString& clientSql, const std::vector<Variant>& parameters,

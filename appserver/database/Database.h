@@ -4,7 +4,9 @@
 // A client text (a condition, a lookup filter, a "SimpleSql" statement) runs
 // through `query` or `openCursor`: it is translated from the system's dialect
 // (SqlText), must be exactly one statement, runs under an authorizer that allows
-// reading only, stops after a time limit and returns at most a row cap. A refused
+// reading only (and only the tables the request names, with an allow-list of
+// functions), stops after a time limit and returns at most a row cap and a byte
+// cap. A refused
 // or failed statement raises DatabaseError with a clear text; nothing crashes and
 // nothing is written. Writes happen only through `execute` with one of the
 // server's own statement texts and bound parameters.
@@ -34,6 +36,11 @@ public:
 struct QueryLimits {
     std::int64_t rowCap = 2'000'000;
     int timeLimitMilliseconds = 30'000;
+    std::int64_t byteCap = 256LL * 1024 * 1024;   // text and numbers read by one cursor
+    // The tables a client statement may read (any case); empty allows every
+    // table of the schema. System tables and functions outside the allow-list
+    // are refused whatever this says.
+    QStringList readableTables;
 };
 
 struct QueryResult {
@@ -102,6 +109,7 @@ private:
     sqlite3_stmt* statement_;
     QueryLimits limits_;
     std::int64_t rowsRead_ = 0;
+    std::int64_t bytesRead_ = 0;
     bool atEnd_ = false;
     bool truncated_ = false;
     // Texts repeat within a column (codes, names, states): a small cache per
@@ -114,6 +122,7 @@ private:
     };
     TextSlot& sharedSlot(int column, const char* bytes, int length);
     std::int64_t step();                    // 1 for a row, 0 at the end; raises on failure
+    void countBytes(int columns);           // adds a row's cells; raises past the byte cap
     std::uint32_t packetGeneration_ = 0;
     static constexpr std::size_t textSlotsPerColumn = 512;
     const QString& sharedText(int column, const char* bytes, int length);
@@ -135,6 +144,12 @@ public:
                       const QueryLimits& limits = {});
     std::unique_ptr<ReadCursor> openCursor(const QString& clientSql, const std::vector<Variant>& parameters = {},
                                            const QueryLimits& limits = {});
+    // The creation statements of every table and index, by name: the server's
+    // own read of the schema, which client statements may not see.
+    QStringList schemaStatements();
+    // The tables one of the server's own statements reads (upper case, sorted):
+    // what a request built on that statement may read.
+    QStringList tablesReadBy(const QString& serverSql);
 
     // One of the server's own write statements, with bound parameters; returns
     // the number of changed rows.
@@ -179,6 +194,8 @@ private:
     sqlite3* connection_ = nullptr;
     Access access_ = Access::ReadOnly;
     QString refusal_;
+    QStringList readableTables_;          // of the statement being prepared
+    QStringList* tablesRead_ = nullptr;  // collects instead of checking
     std::chrono::steady_clock::time_point deadline_;
     int timeLimitMilliseconds_ = 0;
 };

@@ -39,7 +39,8 @@ std::vector<TableDef> declareTables()
         date("MA022", "初次交易"), date("MA023", "最近交易"), text("MA031", 1, "ABC等级"),
         text("MA032", 1, "交货评级"), text("MA033", 1, "质量评级"), text("MA045", 1, "允许分批交货"),
         text("MA055", 6, "付款条件"), text("MA026", 16, "价格说明"), text("MA034", 1, "结账日期:验收后"),
-        text("MA035", 2, "个月逢"), text("MA040", 1, "委外厂商")}), {"MA001"}});
+        text("MA035", 2, "个月逢"), text("MA040", 1, "委外厂商"), text("UDF01", 20, "自定义项1"),
+        text("UDF02", 20, "自定义项2")}), {"MA001"}});
     tables.push_back({"CMSNA", "付款条件", withAudit({
         text("NA001", 6, "条件代号"), text("NA003", 30, "条件名称"), integer("NA004", "天数")}), {"NA001"}});
     tables.push_back({"CMSMF", "币种", withAudit({
@@ -118,24 +119,44 @@ std::vector<TableDef> declareTables()
         text("MB013", 60, "备注"), text("MB020", 20, "主表"), text("MB021", 60, "主键"),
         memo("MB022", "主表选取"), memo("MB023", "单身选取"), text("MB024", 60, "单身主键"),
         text("MB025", 20, "单身表"), text("MB026", 60, "子单身主键")}, {"MB001"}});
+    // A link row joins a field of a program's head (MR004, or MR005 for a second
+    // field naming the same link) to a key field of another program (MR006); the
+    // value passed is the whole field, or the part from MR007 of MR008 characters,
+    // followed by the field MR010 when a key is joined from two fields.
     tables.push_back({"ADMMR", "程序链接", {
-        text("MR001", 20, "程序代号"), text("MR002", 20, "链接程序"), text("MR003", 60, "说明")},
-        {"MR001", "MR002"}});
+        text("MR001", 20, "程序代号"), text("MR002", 20, "链接程序"), text("MR003", 60, "说明"),
+        text("MR004", 20, "链接字段"), text("MR005", 20, "链接字段二"), text("MR006", 20, "目标字段"),
+        integer("MR007", "取值起始"), integer("MR008", "取值长度"), text("MR009", 20, "目标字段二"),
+        text("MR010", 20, "串接字段"), integer("MR011", "顺序")},
+        {"MR001", "MR002", "MR004"}});
     tables.push_back({"ADMMD", "自定义字段标签", {
         text("MD001", 20, "表"), text("MD002", 20, "字段"), text("MD003", 3, "语言"),
         text("MD004", 60, "标签")}, {"MD001", "MD002", "MD003"}});
-    tables.push_back({"ADMTK", "自定义字段", {
-        text("TK001", 20, "程序代号"), text("TK002", 10, "种类"), text("TK003", 60, "说明")},
-        {"TK001", "TK002"}});
-    tables.push_back({"ADMTL", "自定义字段明细", {
-        text("TL001", 20, "程序代号"), text("TL002", 10, "种类"), text("TL003", 20, "字段"),
-        text("TL004", 60, "标签"), text("TL005", 1, "类型"), integer("TL006", "长度")},
-        {"TL001", "TL002", "TL003"}});
+    // A computed-field definition: its head (ADMTK, TK003 'Y' when in use) and one
+    // line per program and category (ADMTL): the target field TL006, the fields it
+    // depends on TL012 (separated by ";"), the expression TL013, the order TL011.
+    tables.push_back({"ADMTK", "自定义栏位", {
+        text("TK001", 20, "定义代号"), text("TK002", 60, "说明"), text("TK003", 1, "启用")},
+        {"TK001"}});
+    tables.push_back({"ADMTL", "自定义栏位明细", {
+        text("TL001", 20, "定义代号"), text("TL002", 4, "序号"), text("TL003", 20, "程序代号"),
+        text("TL004", 60, "说明"), text("TL005", 10, "种类"), text("TL006", 20, "目标字段"),
+        text("TL010", 1, "有效"), integer("TL011", "顺序"), text("TL012", 200, "相关字段"),
+        memo("TL013", "运算式")},
+        {"TL001", "TL002"}});
     tables.push_back({"ADMNH", "颜色定义", {
         text("NH001", 20, "程序代号"), text("NH002", 60, "说明"), memo("NH003", "定义")}, {"NH001"}});
+    // Voucher print formats: NT001 names the format and contains the report setting
+    // it prints for; NT002 orders the formats in the menu.
     tables.push_back({"WARRANT", "单据格式", {
-        text("WR001", 20, "程序代号"), text("WR002", 10, "使用者"), memo("WR003", "格式")},
-        {"WR001", "WR002"}});
+        text("NT001", 60, "格式名称"), text("NT002", 10, "格式编号"), memo("NT003", "格式内容")},
+        {"NT001"}});
+    // Form-format documents (XML) per program: for the whole company (user '') or
+    // for one user, whose document wins.
+    tables.push_back({"ADMFM", "画面格式", {
+        text("FM001", 20, "程序代号"), text("FM002", 10, "公司编号"), text("FM003", 10, "使用者"),
+        memo("FM004", "格式文件")},
+        {"FM001", "FM002", "FM003"}});
     tables.push_back({"NUMFD", "数字精度", {
         text("FD001", 20, "表"), text("FD002", 20, "字段"), integer("FD003", "位数"),
         integer("FD004", "小数")}, {"FD001", "FD002"}});

@@ -1,6 +1,9 @@
 #include "appserver/database/SqlText.h"
 
+#include "platform/automation/AutomationError.h"
+
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kv::server {
 
@@ -62,6 +65,24 @@ QString SqlText::andClause(const QString& fragment)
         return {};
     // The line break ends a trailing "--" comment of the fragment before our parenthesis.
     return QStringLiteral(" AND (") + text + QStringLiteral("\n)");
+}
+
+QString SqlText::orderList(const QString& order, const QStringList& columns)
+{
+    static const QRegularExpression item(QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)"
+                                                        "(?:\\s+(ASC|DESC))?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList rebuilt;
+    for (const QString& part : order.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = item.match(part);
+        const auto known = std::find_if(columns.begin(), columns.end(), [&](const QString& name) {
+            return match.hasMatch() && name.compare(match.captured(1), Qt::CaseInsensitive) == 0;
+        });
+        if (known == columns.end())
+            throw AutomationError(QStringLiteral("拒绝执行: 排序只能使用结果中的字段, 不接受 %1").arg(part.trimmed()));
+        rebuilt << *known + (match.captured(2).isEmpty() ? QString() : QLatin1Char(' ') + match.captured(2).toUpper());
+    }
+    return rebuilt.join(QLatin1Char(','));
 }
 
 QString SqlText::quote(const QString& value)

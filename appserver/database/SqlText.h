@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kv::server {
 
@@ -21,6 +22,10 @@ public:
     // A client fragment appended to a fixed statement: "" when empty, else
     // " AND (fragment)"; a leading "and" of the fragment is dropped.
     static QString andClause(const QString& fragment);
+    // A client's sort order checked to be a list of `columns` (any case, an
+    // optional table prefix, ASC or DESC), rebuilt from those names; raises
+    // AutomationError naming the first item that is not.
+    static QString orderList(const QString& order, const QStringList& columns);
     // Quotes a text literal for SQL, doubling embedded quotes.
     static QString quote(const QString& value);
 };

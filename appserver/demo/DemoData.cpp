@@ -125,8 +125,42 @@ void fillSystem(Database& database)
     programs.add({"MOCI06", "委外进货单建立作业", "", "MOC", "I", "", "", "", "N", "W",
                   "Subcontract Receipt", "委外進貨單建立作業", ""});
 
-    TableWriter links(database, "ADMMR", QStringLiteral("MR001,MR002,MR003"));
-    links.add({DemoIdentity::program, "MOCI06", "委外进货单"});
+    programs.add({"PURI01", "厂商信息建立作业", "", "PUR", "I", "", "", "", "N", "W",
+                  "Supplier Maintenance", "廠商資訊建立作業", ""});
+    programs.add({"CMSI21", "付款条件建立作业", "", "CMS", "I", "", "", "", "N", "W",
+                  "Payment Terms Maintenance", "付款條件建立作業", ""});
+
+    // The supplier code opens the supplier's master and its receipts; the
+    // payment condition opens the condition's own program.
+    TableWriter links(database, "ADMMR", QStringLiteral("MR001,MR002,MR003,MR004,MR005,MR006,MR007,MR008,MR009,MR010,MR011"));
+    links.add({DemoIdentity::program, "PURI01", "厂商信息", "MA001", "", "MA001", 0, 0, "", "", 1});
+    links.add({DemoIdentity::program, "MOCI06", "委外进货单", "MA001", "", "TH005", 0, 0, "", "", 2});
+    links.add({DemoIdentity::program, "CMSI21", "付款条件", "MA055", "", "NA001", 0, 0, "", "", 3});
+
+    TableWriter formats(database, "WARRANT", QStringLiteral("NT001,NT002,NT003"));
+    formats.add({"PURR05-标准格式", "01", ""});
+    formats.add({"PURR05-含联系人", "02", ""});
+    formats.add({"MOCR06-委外进货单", "01", ""});
+
+    // The company's format document of the inquiry renames one head caption.
+    TableWriter documents(database, "ADMFM", QStringLiteral("FM001,FM002,FM003,FM004"));
+    documents.add({DemoIdentity::program, DemoIdentity::company, "",
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>"
+        "<!--画面格式-->"
+        "<MT_User CompanyID=\"KVT01\" ProgID=\"VENQ31\"><Components>"
+        "<Component ID=\"edMA012\"><DisplayLabel>业务负责人</DisplayLabel></Component>"
+        "</Components></MT_User>"});
+
+    // Computed fields of the supplier head: the grade of a new supplier, and the
+    // name of the trade currency whenever the currency changes.
+    TableWriter computed(database, "ADMTK", QStringLiteral("TK001,TK002,TK003"));
+    computed.add({"UDF-GRADE", "新厂商初始等级", "Y"});
+    computed.add({"UDF-CURRENCY", "交易币种名称", "Y"});
+    TableWriter computedLines(database, "ADMTL",
+        QStringLiteral("TL001,TL002,TL003,TL004,TL005,TL006,TL010,TL011,TL012,TL013"));
+    computedLines.add({"UDF-GRADE", "0001", DemoIdentity::program, "新厂商初始等级", "Z01", "UDF01", "Y", 1, "", "'B'"});
+    computedLines.add({"UDF-CURRENCY", "0001", DemoIdentity::program, "交易币种名称", "Z01", "UDF02", "Y", 2, "MA021",
+                       "SELECT MF002 FROM CMSMF WHERE MF001=?"});
 
     TableWriter serverSettings(database, "PROGSVR", QStringLiteral("PROGRAM,NAME,VALUE"));
     const char* settings[][2] = {{"M11_TABLE", "PURMA"}, {"M11_KEY", "MA001"},
@@ -157,6 +191,10 @@ void fillSystem(Database& database)
 
     TableWriter labels(database, "ADMMD", QStringLiteral("MD001,MD002,MD003,MD004"));
     labels.add({"PURMA", "MA026", "CHS", "价格说明"});
+    labels.add({"PURMA", "UDF01", "CHS", "初始等级"});
+    labels.add({"PURMA", "UDF01", "ENU", "Initial grade"});
+    labels.add({"PURMA", "UDF02", "CHS", "币种名称"});
+    labels.add({"PURMA", "UDF02", "ENU", "Currency name"});
 
     TableWriter messages(database, "MESSAGES", QStringLiteral("KIND,CODE,TEXT"));
     const char* catalogue[][3] = {{"E", "000001", "%s 不存在,请重新输入!"}, {"E", "000003", "%s 不可空白!"},
@@ -166,6 +204,12 @@ void fillSystem(Database& database)
         {"I", "000001", "版本: %s  服务器: %s"}, {"W", "000001", "查询失败!"}};
     for (const auto& message : catalogue)
         messages.add({message[0], message[1], message[2]});
+}
+
+// The currency a supplier trades in.
+const Currency& tradeCurrency(int supplierIndex)
+{
+    return supplierIndex % 5 == 3 ? currencies[1] : supplierIndex % 7 == 5 ? currencies[2] : currencies[0];
 }
 
 void fillMasters(Database& database, Random& random)
@@ -190,7 +234,7 @@ void fillMasters(Database& database, Random& random)
                         QString::fromUtf8(random.pick(itemSpecs)), "PCS"}, audit("20230101")));
 
     TableWriter suppliers(database, "PURMA", withAudit(
-        "MA001,MA002,MA003,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,MA026,MA034,MA035,MA040"));
+        "MA001,MA002,MA003,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,MA026,MA034,MA035,MA040,UDF01,UDF02"));
     const char* grades = "ABC";
     for (int index = 0; index < supplierCount + 1; ++index) {
         const bool bulk = index == supplierCount;
@@ -198,124 +242,153 @@ void fillMasters(Database& database, Random& random)
         const QString trade = QString::fromUtf8(trades[(index / 3) % std::size(trades)]);
         const QString shortName = bulk ? QStringLiteral("基准厂商") : city + trade.left(2);
         const QString fullName = bulk ? QStringLiteral("基准测试委外厂商") : city + QStringLiteral("市") + trade + QStringLiteral("有限公司");
-        const QString currency = index % 5 == 3 ? QStringLiteral("USD") : index % 7 == 5 ? QStringLiteral("JPY")
-                                                                                       : QStringLiteral("RMB");
+        const QString currency = QString::fromLatin1(tradeCurrency(index).code);
         suppliers.add(join({bulk ? QString::fromLatin1(DemoIdentity::bulkSupplier) : supplierCode(index), shortName,
             fullName, QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)),
             QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)), currency,
             "20230105", "20251220", QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
             QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
             index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
-            QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y"}, audit("20230101")));
+            QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y", "B",
+            QString::fromUtf8(tradeCurrency(index).name)}, audit("20230101")));
     }
 }
 
-const Currency& currencyOf(int supplierIndex)
+// How many documents of each kind one supplier gets in one currency.
+struct DocumentCounts {
+    int payables, notes, receipts, returns, orders, prices;
+    bool monthly;
+    const char* priceDate;   // effective date of the pricing rows, part of their key
+};
+
+// Writes the documents of every condition page for suppliers, one supplier and
+// currency at a time; document numbers run on across calls.
+class DocumentWriter {
+public:
+    explicit DocumentWriter(Database& database)
+        : payables_(database, "ACPTA", withAudit("TA001,TA002,TA003,TA004,TA008,TA009,TA029,TA024,TA079")),
+          payments_(database, "ACPTI", withAudit("TI001,TI002,TI003,TI004,TI005,TI006,TI007,TI008")),
+          notes_(database, "NOTTA", withAudit("TA001,TA002,TA003,TA004,TA005,TA006,TA008,TA009,TA019")),
+          receiptHeads_(database, "MOCTH", withAudit("TH001,TH002,TH003,TH005,TH007,TH008")),
+          receiptLines_(database, "MOCTI", withAudit(
+              "TI001,TI002,TI003,TI004,TI005,TI006,TI013,TI014,TI015,TI016,TI017,TI018,TI019,TI024,TI025,TI037")),
+          returnHeads_(database, "MOCTK", withAudit("TK001,TK002,TK003,TK004,TK006,TK007")),
+          returnLines_(database, "MOCTL", withAudit(
+              "TL001,TL002,TL003,TL004,TL005,TL006,TL007,TL008,TL015,TL024,TL029,TL030")),
+          orders_(database, "MOCTA", withAudit(
+              "TA001,TA002,TA003,TA006,TA034,TA035,TA009,TA010,TA011,TA013,TA015,TA017,TA032,TA042,TA045,TA046,TA022,"
+              "TA055,TA060,TA061")),
+          pricing_(database, "MOCMA", withAudit("MA001,MA002,MA003,MA004,MA005,MA006,MA010,MA011,MA012,MA013")),
+          monthly_(database, "PURLB", QStringLiteral(
+              "LB001,LB002,LB003,LB004,LB005,LB006,LB007,LB008,LB009,LB010,LB011,LB012,LB013,LB014,LB015"))
+    {
+    }
+
+    void add(Random& random, int supplierIndex, const Currency& currency, const DocumentCounts& counts);
+
+private:
+    TableWriter payables_, payments_, notes_, receiptHeads_, receiptLines_, returnHeads_, returnLines_, orders_,
+        pricing_, monthly_;
+    int documentNumber_ = 1;
+};
+
+void DocumentWriter::add(Random& random, int supplierIndex, const Currency& currency, const DocumentCounts& counts)
 {
-    return supplierIndex % 5 == 3 ? currencies[1] : supplierIndex % 7 == 5 ? currencies[2] : currencies[0];
+    const char* banks[] = {"工商银行", "建设银行", "招商银行", "中国银行"};
+    const char* orderStates[] = {"1", "2", "3", "Y", "y"};
+    const QString supplier = supplierCode(supplierIndex);
+    for (int count = 0; count < counts.payables; ++count) {
+        const QString date = randomDate(random);
+        const QString number = code("", documentNumber_++, 11);
+        const double amount = random.amount(800, 90000, currency.money);
+        payables_.add(join({"7101", number, date, supplier, currency.code, currency.rate, amount, "Y",
+                           count % 6 == 5 ? "2" : "1"}, audit(date)));
+        if (count % 3 != 2) {
+            const QString paid = dateText(QDate::fromString(date, QStringLiteral("yyyyMMdd")).addDays(30));
+            payments_.add(join({"7301", number, paid, supplier, "7101", number, currency.code,
+                               count % 3 == 0 ? amount : random.amount(100, amount, currency.money)}, audit(paid)));
+        }
+    }
+    for (int count = 0; count < counts.notes; ++count) {
+        const QDate issued = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
+        notes_.add(join({code("NP", documentNumber_++, 10), currency.code, random.amount(5000, 200000, currency.money),
+                        dateText(issued), dateText(issued.addDays(90)), random.pick(banks),
+                        random.pick(std::vector<const char*>{"1", "1", "5", "6", "7"}), supplier, currency.rate},
+                       audit(dateText(issued))));
+    }
+    for (int count = 0; count < counts.receipts; ++count) {
+        const QString date = randomDate(random);
+        const QString number = code("", documentNumber_++, 11);
+        receiptHeads_.add(join({"5901", number, date, supplier, currency.code, currency.rate}, audit(date)));
+        for (int line = 1; line <= random.between(1, 4); ++line) {
+            const int item = random.between(0, itemCount - 1);
+            const double quantity = random.between(10, 2000);
+            const double price = random.amount(0.5, 80, currency.price);
+            const double amount = std::round(quantity * price * 100) / 100;
+            receiptLines_.add(join({"5901", number, code("", line, 4), itemCode(item),
+                QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
+                "5101", code("", documentNumber_, 11), processes[item % std::size(processes)][0], quantity, price,
+                date, quantity, amount, std::round(amount * currency.rate * 100) / 100, random.pick(statuses)},
+                audit(date)));
+        }
+    }
+    for (int count = 0; count < counts.returns; ++count) {
+        const QString date = randomDate(random);
+        const QString number = code("", documentNumber_++, 11);
+        returnHeads_.add(join({"5902", number, date, supplier, currency.code, currency.rate}, audit(date)));
+        const int item = random.between(0, itemCount - 1);
+        const double quantity = random.between(1, 100);
+        const double price = random.amount(0.5, 80, currency.price);
+        const double amount = std::round(quantity * price * 100) / 100;
+        returnLines_.add(join({"5902", number, "0001", itemCode(item), QString::fromUtf8(itemNames[item % std::size(itemNames)]),
+            QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]), quantity, price, processes[item % std::size(processes)][0],
+            random.pick(statuses), amount, std::round(amount * currency.rate * 100) / 100}, audit(date)));
+    }
+    for (int count = 0; count < counts.orders; ++count) {
+        const QDate start = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
+        const int item = random.between(0, itemCount - 1);
+        const double planned = random.between(100, 5000);
+        orders_.add(join({"5101", code("", documentNumber_++, 11), dateText(start.addDays(-3)), itemCode(item),
+            QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
+            dateText(start), dateText(start.addDays(random.between(5, 40))), random.pick(orderStates),
+            random.pick(statuses), planned, std::floor(planned * random.between(0, 100) / 100.0), supplier,
+            currency.code, double(random.between(0, 20)), std::floor(planned * random.between(0, 100) / 100.0),
+            random.amount(1000, 150000, currency.money), random.pick(std::vector<const char*>{"1", "2", "3", "4", "9"}),
+            double(random.between(0, 10)), double(random.between(0, 5))}, audit(dateText(start))));
+    }
+    for (int count = 0; count < counts.prices; ++count) {
+        const int item = (supplierIndex * 7 + count * 13) % itemCount;
+        pricing_.add(join({itemCode(item), processes[count % std::size(processes)][0], supplier, "PCS",
+            random.amount(0.2, 40, currency.price), random.amount(0, 10, currency.price), currency.code,
+            count % 2 ? "Y" : "N", counts.priceDate, count % 4 == 3 ? "20241231" : ""}, audit(counts.priceDate)));
+    }
+    for (int month = 0; counts.monthly && month < 36; month += 1 + supplierIndex % 3) {
+        const QDate first = firstDay.addMonths(month);
+        const int item = (supplierIndex * 11 + month) % itemCount;
+        const double received = random.between(100, 4000);
+        const double returned = random.between(0, 50);
+        monthly_.add({supplier, itemCode(item), first.toString(QStringLiteral("yyyyMM")), received,
+                     random.amount(1000, 90000, 2), returned, received - returned, random.amount(0, 2000, 2),
+                     random.amount(90, 100, 2), double(random.between(1, 8)), double(random.between(0, 2)),
+                     double(random.between(1, 10)), double(random.between(0, 2)), random.amount(0.5, 60, 4),
+                     double(random.between(3, 20))});
+    }
 }
 
 void fillDocuments(Database& database, Random& random)
 {
-    TableWriter payables(database, "ACPTA", withAudit("TA001,TA002,TA003,TA004,TA008,TA009,TA029,TA024,TA079"));
-    TableWriter payments(database, "ACPTI", withAudit("TI001,TI002,TI003,TI004,TI005,TI006,TI007,TI008"));
-    TableWriter notes(database, "NOTTA", withAudit("TA001,TA002,TA003,TA004,TA005,TA006,TA008,TA009,TA019"));
-    TableWriter receiptHeads(database, "MOCTH", withAudit("TH001,TH002,TH003,TH005,TH007,TH008"));
-    TableWriter receiptLines(database, "MOCTI", withAudit(
-        "TI001,TI002,TI003,TI004,TI005,TI006,TI013,TI014,TI015,TI016,TI017,TI018,TI019,TI024,TI025,TI037"));
-    TableWriter returnHeads(database, "MOCTK", withAudit("TK001,TK002,TK003,TK004,TK006,TK007"));
-    TableWriter returnLines(database, "MOCTL", withAudit(
-        "TL001,TL002,TL003,TL004,TL005,TL006,TL007,TL008,TL015,TL024,TL029,TL030"));
-    TableWriter orders(database, "MOCTA", withAudit(
-        "TA001,TA002,TA003,TA006,TA034,TA035,TA009,TA010,TA011,TA013,TA015,TA017,TA032,TA042,TA045,TA046,TA022,"
-        "TA055,TA060,TA061"));
-    TableWriter pricing(database, "MOCMA", withAudit("MA001,MA002,MA003,MA004,MA005,MA006,MA010,MA011,MA012,MA013"));
-    TableWriter monthly(database, "PURLB", QStringLiteral(
-        "LB001,LB002,LB003,LB004,LB005,LB006,LB007,LB008,LB009,LB010,LB011,LB012,LB013,LB014,LB015"));
-    const char* banks[] = {"工商银行", "建设银行", "招商银行", "中国银行"};
-    const char* orderStates[] = {"1", "2", "3", "Y", "y"};
-    int documentNumber = 1;
-
+    DocumentWriter writer(database);
     for (int supplierIndex = 0; supplierIndex < supplierCount; ++supplierIndex) {
-        const QString supplier = supplierCode(supplierIndex);
-        const Currency& currency = currencyOf(supplierIndex);
-        for (int count = 0; count < 12; ++count) {
-            const QString date = randomDate(random);
-            const QString number = code("", documentNumber++, 11);
-            const double amount = random.amount(800, 90000, currency.money);
-            payables.add(join({"7101", number, date, supplier, currency.code, currency.rate, amount, "Y",
-                               count % 6 == 5 ? "2" : "1"}, audit(date)));
-            if (count % 3 != 2) {
-                const QString paid = dateText(QDate::fromString(date, QStringLiteral("yyyyMMdd")).addDays(30));
-                payments.add(join({"7301", number, paid, supplier, "7101", number, currency.code,
-                                   count % 3 == 0 ? amount : random.amount(100, amount, currency.money)}, audit(paid)));
-            }
-        }
-        for (int count = 0; count < 6; ++count) {
-            const QDate issued = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
-            notes.add(join({code("NP", documentNumber++, 10), currency.code, random.amount(5000, 200000, currency.money),
-                            dateText(issued), dateText(issued.addDays(90)), random.pick(banks),
-                            random.pick(std::vector<const char*>{"1", "1", "5", "6", "7"}), supplier, currency.rate},
-                           audit(dateText(issued))));
-        }
-        for (int count = 0; count < 16; ++count) {
-            const QString date = randomDate(random);
-            const QString number = code("", documentNumber++, 11);
-            receiptHeads.add(join({"5901", number, date, supplier, currency.code, currency.rate}, audit(date)));
-            for (int line = 1; line <= random.between(1, 4); ++line) {
-                const int item = random.between(0, itemCount - 1);
-                const double quantity = random.between(10, 2000);
-                const double price = random.amount(0.5, 80, currency.price);
-                const double amount = std::round(quantity * price * 100) / 100;
-                receiptLines.add(join({"5901", number, code("", line, 4), itemCode(item),
-                    QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
-                    "5101", code("", documentNumber, 11), processes[item % std::size(processes)][0], quantity, price,
-                    date, quantity, amount, std::round(amount * currency.rate * 100) / 100, random.pick(statuses)},
-                    audit(date)));
-            }
-        }
-        for (int count = 0; count < 5; ++count) {
-            const QString date = randomDate(random);
-            const QString number = code("", documentNumber++, 11);
-            returnHeads.add(join({"5902", number, date, supplier, currency.code, currency.rate}, audit(date)));
-            const int item = random.between(0, itemCount - 1);
-            const double quantity = random.between(1, 100);
-            const double price = random.amount(0.5, 80, currency.price);
-            const double amount = std::round(quantity * price * 100) / 100;
-            returnLines.add(join({"5902", number, "0001", itemCode(item), QString::fromUtf8(itemNames[item % std::size(itemNames)]),
-                QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]), quantity, price, processes[item % std::size(processes)][0],
-                random.pick(statuses), amount, std::round(amount * currency.rate * 100) / 100}, audit(date)));
-        }
-        for (int count = 0; count < 10; ++count) {
-            const QDate start = QDate::fromString(randomDate(random), QStringLiteral("yyyyMMdd"));
-            const int item = random.between(0, itemCount - 1);
-            const double planned = random.between(100, 5000);
-            orders.add(join({"5101", code("", documentNumber++, 11), dateText(start.addDays(-3)), itemCode(item),
-                QString::fromUtf8(itemNames[item % std::size(itemNames)]), QString::fromUtf8(itemSpecs[item % std::size(itemSpecs)]),
-                dateText(start), dateText(start.addDays(random.between(5, 40))), random.pick(orderStates),
-                random.pick(statuses), planned, std::floor(planned * random.between(0, 100) / 100.0), supplier,
-                currency.code, double(random.between(0, 20)), std::floor(planned * random.between(0, 100) / 100.0),
-                random.amount(1000, 150000, currency.money), random.pick(std::vector<const char*>{"1", "2", "3", "4", "9"}),
-                double(random.between(0, 10)), double(random.between(0, 5))}, audit(dateText(start))));
-        }
-        for (int count = 0; count < 8; ++count) {
-            const int item = (supplierIndex * 7 + count * 13) % itemCount;
-            pricing.add(join({itemCode(item), processes[count % std::size(processes)][0], supplier, "PCS",
-                random.amount(0.2, 40, currency.price), random.amount(0, 10, currency.price), currency.code,
-                count % 2 ? "Y" : "N", "20230101", count % 4 == 3 ? "20241231" : ""}, audit("20230101")));
-        }
-        for (int month = 0; month < 36; month += 1 + supplierIndex % 3) {
-            const QDate first = firstDay.addMonths(month);
-            const int item = (supplierIndex * 11 + month) % itemCount;
-            const double received = random.between(100, 4000);
-            const double returned = random.between(0, 50);
-            monthly.add({supplier, itemCode(item), first.toString(QStringLiteral("yyyyMM")), received,
-                         random.amount(1000, 90000, 2), returned, received - returned, random.amount(0, 2000, 2),
-                         random.amount(90, 100, 2), double(random.between(1, 8)), double(random.between(0, 2)),
-                         double(random.between(1, 10)), double(random.between(0, 2)), random.amount(0.5, 60, 4),
-                         double(random.between(3, 20))});
-        }
+        if (supplierCode(supplierIndex) == QLatin1String(DemoIdentity::emptySupplier))
+            continue;
+        writer.add(random, supplierIndex, tradeCurrency(supplierIndex), {12, 6, 16, 5, 10, 8, true, "20230101"});
     }
+    // The first suppliers also trade in a second currency, so that the pages
+    // that total by currency show more than one.
+    Random second(20250202);
+    const Currency* secondCurrencies[] = {&currencies[1], &currencies[3], &currencies[4]};
+    for (int supplierIndex = 0; supplierIndex < int(std::size(secondCurrencies)); ++supplierIndex)
+        writer.add(second, supplierIndex, *secondCurrencies[supplierIndex], {4, 2, 4, 2, 3, 2, false, "20240101"});
 }
 
 bool hasDemoCompany(Database& database)

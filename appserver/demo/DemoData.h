@@ -5,7 +5,9 @@
 // users with rights, company parameters, messages, colour definitions).
 //
 // The content is deterministic (a fixed seed), so tests can rely on the demo
-// supplier "S001" and its documents. `addBulkReceipts` adds benchmark-sized
+// supplier "S001" and its documents. The first three suppliers also trade in a
+// second currency; "S040" has no documents at all. The system tables carry the
+// inquiry's program links, voucher formats, format document and computed fields. `addBulkReceipts` adds benchmark-sized
 // receipt lines for one supplier. It writes only through the server's own
 // parameterised statements.
 #pragma once
@@ -24,6 +26,7 @@ struct DemoIdentity {
     static constexpr const char* restrictedUser = "ZHANGW";    // may not see amounts
     static constexpr const char* supplier = "S001";
     static constexpr const char* bulkSupplier = "S999";
+    static constexpr const char* emptySupplier = "S040";      // no documents at all
     static constexpr const char* program = "VENQ31";
 };
 

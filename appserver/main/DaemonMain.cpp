@@ -1,5 +1,8 @@
 // kvappserver: the network daemon of the reference application server.
-//   kvappserver --listen HOST:PORT [--db FILE]
+//   kvappserver --listen HOST:PORT [--db FILE] [--cert FILE --key FILE]
+// Beyond loopback the daemon speaks HTTPS only and wants the client token of the
+// server profile ([Daemon] ClientToken) on every request; without both it does
+// not start.
 // Without --db the database comes from the server profile, else the demo
 // database (created when missing). One log line per call goes to standard
 // error. SIGTERM or SIGINT stops it cleanly: no new connections, running calls
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -60,6 +64,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("listen"), QStringLiteral("Address and port to listen on."), QStringLiteral("HOST:PORT"),
                       QStringLiteral("127.0.0.1:211")});
     parser.addOption({QStringLiteral("db"), QStringLiteral("Database file (overrides the server profile)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("cert"), QStringLiteral("TLS certificate file (PEM)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("key"), QStringLiteral("TLS private key file (PEM)."), QStringLiteral("FILE")});
     parser.process(application);
 
     kv::server::DaemonOptions options;
@@ -70,6 +76,14 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("db")))
         kv::server::ServerEnvironment::setDatabasePath(parser.value(QStringLiteral("db")));
     options.log = writeLine;
+    options.certificateFile = parser.value(QStringLiteral("cert"));
+    options.keyFile = parser.value(QStringLiteral("key"));
+    options.clientToken = kv::server::ServerEnvironment::clientToken();
+    if (const QStringList missing = kv::server::missingGuards(options); !missing.isEmpty()) {
+        writeLine(QStringLiteral("kvappserver: listening on %1 reaches beyond this machine and needs %2")
+                      .arg(options.host, missing.join(QStringLiteral(" and "))));
+        return 2;
+    }
 
     try {
         const QString database = kv::server::ServerEnvironment::preparedDatabasePath();
@@ -81,9 +95,16 @@ int main(int argc, char** argv)
         std::thread watcher([&] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
-            // stop() before the server runs would be lost, so repeat until run returns.
+            // stop() before the server runs would be lost, so repeat until run
+            // returns; a call still running after the grace period is abandoned,
+            // so the daemon always honours the signal within five seconds.
+            const auto signalled = std::chrono::steady_clock::now();
             while (!finished) {
                 daemon.stop();
+                if (std::chrono::steady_clock::now() - signalled > std::chrono::milliseconds(4500)) {
+                    writeLine(QStringLiteral("kvappserver: stopped without waiting for the calls still running"));
+                    std::_Exit(0);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });

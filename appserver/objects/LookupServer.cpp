@@ -71,7 +71,8 @@ Variant LookupServer::data(const QString& key, const QString& typed, int maxRows
         parameters = {typed.trimmed(), typed.trimmed()};
     }
     sql += QStringLiteral(" ORDER BY %1").arg(found.columns[0]);
-    QueryLimits limits = providers().limits;
+    // A lookup condition may read the lookup's own table and no other.
+    QueryLimits limits = providers().limitsFor({QLatin1String(found.table->name)});
     limits.rowCap = maxRows > 0 ? maxRows : defaultLookupRows;
     const QueryResult result = database().query(sql, parameters, limits);
 

@@ -12,7 +12,7 @@ namespace {
 const QStringList& mainColumns()
 {
     static const QStringList columns = QStringLiteral(
-        "MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,NA003,MA026,MA034,MA035,"
+        "MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,NA003,MA026,MA034,MA035,UDF01,UDF02,"
         "COMPANY,CREATOR,USR_GROUP,CREATE_DATE,MODIFIER,MODI_DATE,FLAG").split(QLatin1Char(','));
     return columns;
 }
@@ -73,38 +73,43 @@ MainServer::MainServer(std::shared_ptr<Database> database) : ServerObject(QLatin
     addMethod(QStringLiteral("Whatis"), [this](std::vector<Variant>& arguments) {
         return Variant(whatIs(text(spread(arguments), 0)));
     });
-    addMethod(QStringLiteral("GetRecCount"), [this](std::vector<Variant>&) { return Variant(recordCount_); });
+    addMethod(QStringLiteral("GetRecCount"), [this](std::vector<Variant>&) {
+        requireLogin();
+        return Variant(recordCount_);
+    });
     addMethod(QStringLiteral("SetTopRow"), [this](std::vector<Variant>& arguments) {
         const Variant& rows = argument(arguments, 0);
         topRows_ = rows.isEmptyOrNull() ? 0 : std::max(0, rows.toInt());
         return Variant();
     });
     addMethod(QStringLiteral("LoadTable"), [this](std::vector<Variant>& arguments) {
+        requireLogin();
         const std::vector<Variant> values = spread(arguments);
         savedUser_ = text(values, 0);
         savedProgram_ = text(values, 1);
         return Variant();
     });
     addMethod(QStringLiteral("InsertConTable"), [this](std::vector<Variant>& arguments) {
+        requireLogin();
         return Variant(insertCondition(spread(arguments)));
     });
     addMethod(QStringLiteral("DeleteConTable"), [this](std::vector<Variant>& arguments) {
+        requireLogin();
         return Variant(deleteCondition(spread(arguments)));
     });
     addMethod(QStringLiteral("ChangeConName"), [this](std::vector<Variant>& arguments) {
+        requireLogin();
         return Variant(changeConditionName(argument(arguments, 0), argument(arguments, 1)));
     });
-    addMethod(QStringLiteral("GetBaseLimitedRecs"), [](std::vector<Variant>& arguments) {
+    addMethod(QStringLiteral("GetBaseLimitedRecs"), [this](std::vector<Variant>& arguments) {
+        requireLogin();
         // This reference installation keeps no base-data limits: every record is allowed.
         const Variant& count = argument(arguments, 2);
         return Variant::arrayOf({Variant(count.isEmptyOrNull() ? 0 : count.toInt()), Variant(QString())});
     });
     addMethod(QStringLiteral("GetFormat"), [this](std::vector<Variant>& arguments) {
         const std::vector<Variant> values = spread(arguments);
-        const QueryResult result = this->database().query(
-            QStringLiteral("SELECT WR003 FROM WARRANT WHERE WR001=? AND WR002 IN (?, '') ORDER BY WR002 DESC LIMIT 1"),
-            {text(values, 0), text(values, 1)});
-        return Variant(firstText(result));
+        return Variant(formatDocument(text(values, 0), text(values, 1)));
     });
     providers().addProvider(QStringLiteral("pvdMain"), [this](const Variant& param) { return planMain(param); },
                             [this](const ProviderChange& change) { applyMain(change); });
@@ -113,8 +118,23 @@ MainServer::MainServer(std::shared_ptr<Database> database) : ServerObject(QLatin
                             [this](const Variant& param) { return planSavedConditions(param); });
 }
 
+void MainServer::requireLogin() const
+{
+    if (user_.isEmpty())
+        throw AutomationError(QStringLiteral("拒绝执行: 尚未登录, 请先连接 (Connect)"));
+}
+
+QStringList MainServer::mainTables()
+{
+    static const QStringList tables = database().tablesReadBy(mainSelect(Variant(), false));
+    return tables;
+}
+
 int MainServer::connect(const std::vector<Variant>& login)
 {
+    // A refused login ends an earlier one on this object.
+    user_.clear();
+    company_.clear();
     const QString program = text(login, 0).trimmed().toUpper();
     const QString user = text(login, 1).trimmed();
     const QString company = text(login, 2).trimmed();
@@ -131,6 +151,16 @@ int MainServer::connect(const std::vector<Variant>& login)
     company_ = company;
     databaseName_ = databaseName;
     return 0;
+}
+
+QString MainServer::formatDocument(const QString& program, const QString& user)
+{
+    // Only the logged-in company's documents; a user's own document wins over the company's.
+    if (company_.isEmpty())
+        return {};
+    return firstText(database().query(
+        QStringLiteral("SELECT FM004 FROM ADMFM WHERE FM001=? AND FM002=? AND FM003 IN (?, '') ORDER BY FM003 DESC LIMIT 1"),
+        {program.trimmed().toUpper(), company_, user.trimmed()}));
 }
 
 QString MainServer::parameter(const QString& name) const
@@ -193,7 +223,8 @@ QString MainServer::mainSelect(const Variant& param, bool limited) const
     QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM PURMA LEFT JOIN CMSNA ON CMSNA.NA001=PURMA.MA055"
                                  " WHERE PURMA.MA040='Y') PURMA WHERE 1=1%2")
                       .arg(columns.join(QLatin1Char(',')), SqlText::andClause(where));
-    sql += QStringLiteral(" ORDER BY ") + (order.trimmed().isEmpty() ? QStringLiteral("MA001") : order) + QLatin1Char('\n');
+    sql += QStringLiteral(" ORDER BY ")
+        + (order.trimmed().isEmpty() ? QStringLiteral("MA001") : SqlText::orderList(order, mainColumns())) + QLatin1Char('\n');
     if (limited && topRows_ > 0)
         sql += QStringLiteral(" LIMIT %1").arg(topRows_);
     return sql;
@@ -201,24 +232,27 @@ QString MainServer::mainSelect(const Variant& param, bool limited) const
 
 ProviderPlan MainServer::planMain(const Variant& param)
 {
+    requireLogin();
     ProviderPlan plan;
     plan.sql = mainSelect(param, true);
+    plan.readableTables = mainTables();
     std::vector<FieldDef> fields = ProviderHost::fieldsOf(*Schema::table(QStringLiteral("PURMA")), mainColumns());
     const ColumnDef* termName = Schema::table(QStringLiteral("CMSNA"))->column(QStringLiteral("NA003"));
     fields.insert(fields.begin() + mainColumns().indexOf(QStringLiteral("NA003")),
                   FieldDef{QStringLiteral("NA003"), QString::fromUtf8(termName->label), termName->kind, termName->size});
     plan.fields = fields;
     // Opened before counting, so a refused filter is reported for what it is.
-    plan.preparedCursor = database().openCursor(plan.sql, {}, providers().limits);
+    plan.preparedCursor = database().openCursor(plan.sql, {}, providers().limitsFor(plan.readableTables));
     lastMainParam_ = param;
     const QueryResult count = database().query(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(plan.sql), {},
-                                               providers().limits);
+                                               providers().limitsFor(plan.readableTables));
     recordCount_ = count.rows.empty() ? 0 : count.rows[0][0].toInt64();
     return plan;
 }
 
 ProviderPlan MainServer::planColor(const Variant& param)
 {
+    requireLogin();
     const QString definition = firstText(database().query(QStringLiteral("SELECT NH003 FROM ADMNH WHERE NH001=?"),
                                                           {program_}));
     const std::vector<ColorComponent> components = ColorRules::parse(definition, QStringLiteral("head"));
@@ -231,11 +265,13 @@ ProviderPlan MainServer::planColor(const Variant& param)
     }
     plan.sql = QStringLiteral("SELECT %1 FROM (%2) HEAD").arg(columns.join(QLatin1Char(',')),
                                                               mainSelect(param.isEmpty() ? lastMainParam_ : param, true));
+    plan.readableTables = mainTables();
     return plan;
 }
 
 ProviderPlan MainServer::planSavedConditions(const Variant&)
 {
+    requireLogin();
     ProviderPlan plan;
     plan.sql = QStringLiteral("SELECT %1 FROM DOCUS WHERE CREATOR=? AND PROGRAMME=? ORDER BY NCONDITION")
                    .arg(savedConditionColumns().join(QLatin1Char(',')));
@@ -305,6 +341,7 @@ QString MainServer::changeConditionName(const Variant& oldKey, const Variant& ne
 
 void MainServer::applyMain(const ProviderChange& change)
 {
+    requireLogin();
     const TableDef& suppliers = *Schema::table(QStringLiteral("PURMA"));
     // Column names come from the schema, never from the client's text.
     QStringList columns;

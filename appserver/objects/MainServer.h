@@ -7,10 +7,12 @@
 // head's record count and row limit, saved conditions (`LoadTable`,
 // `InsertConTable`, `DeleteConTable`, `ChangeConName`: an empty text means
 // success, any other text is the error), base-data rights and the form-format
-// document. Providers: "pvdMain" (supplier heads, with changes applied to PURMA
-// by key and change counter), "pvdColor" (one styling text per coloured
+// document ("GetFormat" with program and user). Providers: "pvdMain" (supplier
+// heads, with changes applied to PURMA by key and change counter), "pvdColor" (one styling text per coloured
 // component, evaluated from the program's "ADMNH" definition) and "pvdConSave"
-// (the user's saved conditions for the program).
+// (the user's saved conditions for the program). Every data call is refused
+// until `Connect` succeeded on this object; the head's client texts (where,
+// order) may read only the head's own tables and sort by its own columns.
 #pragma once
 
 #include "appserver/objects/ServerObject.h"
@@ -29,8 +31,12 @@ public:
     QString insertCondition(const std::vector<Variant>& values);
     QString deleteCondition(const std::vector<Variant>& values);
     QString changeConditionName(const Variant& oldKey, const Variant& newKey);
+    // The form-format document of `program` for `user`, else the company's, else empty.
+    QString formatDocument(const QString& program, const QString& user);
 
 private:
+    void requireLogin() const;       // raises until a Connect succeeded
+    QStringList mainTables();        // what the head's providers may read
     QString mainSelect(const Variant& param, bool limited) const;
     ProviderPlan planMain(const Variant& param);
     ProviderPlan planColor(const Variant& param);

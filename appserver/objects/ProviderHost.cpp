@@ -91,6 +91,13 @@ std::vector<FieldDef> ProviderHost::fieldsOf(const TableDef& table, const QStrin
     return fields;
 }
 
+QueryLimits ProviderHost::limitsFor(const QStringList& readableTables) const
+{
+    QueryLimits narrowed = limits;
+    narrowed.readableTables = readableTables;
+    return narrowed;
+}
+
 Variant ProviderHost::fetch(const QString& name, int packetSize, std::int64_t cursorId, const Variant& param)
 {
     if (cursorId == 0) {
@@ -98,7 +105,7 @@ Variant ProviderHost::fetch(const QString& name, int packetSize, std::int64_t cu
         OpenCursor open;
         open.provider = name.toLower();
         open.cursor = plan.preparedCursor ? std::move(plan.preparedCursor)
-                                          : database_.openCursor(plan.sql, plan.parameters, limits);
+                                          : database_.openCursor(plan.sql, plan.parameters, limitsFor(plan.readableTables));
         for (const FieldDef& field : plan.fields)
             open.kinds.push_back(cellKind(field.kind));
         open.fields = std::move(plan.fields);
@@ -184,7 +191,7 @@ std::int64_t ProviderHost::recordCount(const QString& name, const Variant& param
     ProviderPlan plan = provider(name).planner(param);
     plan.preparedCursor.reset();
     const QueryResult result = database_.query(QStringLiteral("SELECT COUNT(*) FROM (%1\n)").arg(plan.sql),
-                                               plan.parameters, limits);
+                                               plan.parameters, limitsFor(plan.readableTables));
     return result.rows.empty() ? 0 : result.rows[0][0].toInt64();
 }
 

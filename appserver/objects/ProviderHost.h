@@ -33,6 +33,8 @@ struct ProviderPlan {
     QString sql;
     std::vector<Variant> parameters;
     std::vector<FieldDef> fields;
+    // The tables the statement may read (the provider's own); empty for any.
+    QStringList readableTables;
     // An opened cursor that the plan hands over (the query server prepares its
     // statement when the query is asked for, so refusals are known early).
     std::unique_ptr<ReadCursor> preparedCursor;
@@ -67,6 +69,8 @@ public:
 
     static Variant fieldDefinitions(const std::vector<FieldDef>& fields);
     static std::vector<FieldDef> fieldsOf(const TableDef& table, const QStringList& columns);
+    // The host's limits, narrowed to the tables `readableTables`.
+    QueryLimits limitsFor(const QStringList& readableTables) const;
 
     QueryLimits limits;
 

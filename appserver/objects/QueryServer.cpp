@@ -73,7 +73,9 @@ bool QueryServer::getQueryData(const Variant& request, Variant& answer)
     const auto [first, second] = pageTexts(element(pageArgumentIndex));
     sql_ = query->build(condition.isEmptyOrNull() ? QString() : condition.toString(), first, second);
     try {
-        prepared_ = database().openCursor(sql_, {}, providers().limits);
+        // The request reads the tables of its own query and no others.
+        tables_ = database().tablesReadBy(query->build({}, {}, {}));
+        prepared_ = database().openCursor(sql_, {}, providers().limitsFor(tables_));
         answer = Variant(true);
     } catch (const AutomationError& error) {
         failure_ = error.message();
@@ -92,6 +94,7 @@ ProviderPlan QueryServer::planQuery(const Variant& param)
         plan.sql = QStringLiteral("SELECT * FROM (SELECT %1) WHERE 0").arg(QStringList(plan.fields.size(), QStringLiteral("NULL")).join(QLatin1Char(',')));
         return plan;
     }
+    plan.readableTables = tables_;
     const auto [where, order] = pageTexts(param);
     if (where.trimmed().isEmpty() && order.trimmed().isEmpty()) {
         plan.sql = sql_;
@@ -99,8 +102,12 @@ ProviderPlan QueryServer::planQuery(const Variant& param)
         return plan;
     }
     plan.sql = QStringLiteral("SELECT * FROM (%1\n) RESULT WHERE 1=1%2").arg(sql_, SqlText::andClause(where));
-    if (!order.trimmed().isEmpty())
-        plan.sql += QStringLiteral(" ORDER BY ") + order + QLatin1Char('\n');
+    if (!order.trimmed().isEmpty()) {
+        QStringList columns;
+        for (const FieldDef& field : plan.fields)
+            columns << field.name;
+        plan.sql += QStringLiteral(" ORDER BY ") + SqlText::orderList(order, columns) + QLatin1Char('\n');
+    }
     return plan;
 }
 

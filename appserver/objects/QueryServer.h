@@ -8,7 +8,9 @@
 // still answers true: the query ran and failed, and `ProgVerS` carries the
 // reason after ";" while the provider "pvdQuery" delivers no rows. After a
 // successful request `SQLCommand`, `DisplayLabels` and `OrderBy` describe the
-// result and "pvdQuery" serves its rows.
+// result and "pvdQuery" serves its rows. The client's texts (condition, page
+// argument, the provider's where) may read only the tables of the query's own
+// statement; the provider's order must list the result's own columns.
 #pragma once
 
 #include "appserver/objects/QueryCatalog.h"
@@ -31,6 +33,7 @@ private:
     const QueryDefinition* query_ = nullptr;
     QString sql_;
     QString failure_;
+    QStringList tables_;    // what the current query may read
     std::unique_ptr<ReadCursor> prepared_;
 };
 

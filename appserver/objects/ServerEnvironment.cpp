@@ -26,14 +26,22 @@ QString& overridePath()
     return path;
 }
 
-QString profileDatabasePath()
+// The server profile's path, empty when the registry names no server folder.
+QString profilePath()
 {
     const std::optional<QString> serverPath = Registry::readString(QLatin1String(ServerEnvironment::registryKey),
                                                                    QStringLiteral("ServerPath"));
     if (!serverPath || serverPath->trimmed().isEmpty())
         return {};
-    const QString folder = WindowsPath::toPosix(WindowsPath::withTrailingSeparator(serverPath->trimmed()));
-    const IniFile profile(folder + QStringLiteral("KeelsonS.ini"));
+    return WindowsPath::toPosix(WindowsPath::withTrailingSeparator(serverPath->trimmed())) + QStringLiteral("KeelsonS.ini");
+}
+
+QString profileDatabasePath()
+{
+    if (profilePath().isEmpty())
+        return {};
+    const QString folder = QFileInfo(profilePath()).path() + QLatin1Char('/');
+    const IniFile profile(profilePath());
     if (!profile.fileExisted())
         return {};
     const QString type = profile.readString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBType"),
@@ -54,6 +62,13 @@ void ServerEnvironment::setDatabasePath(const QString& filePath)
 {
     QMutexLocker lock(&pathMutex());
     overridePath() = filePath;
+}
+
+QString ServerEnvironment::clientToken()
+{
+    if (profilePath().isEmpty())
+        return {};
+    return IniFile(profilePath()).readString(QStringLiteral("Daemon"), QStringLiteral("ClientToken")).trimmed();
 }
 
 QString ServerEnvironment::defaultDemoPath()

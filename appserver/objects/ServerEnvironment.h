@@ -5,7 +5,8 @@
 // (section "DBE Setting": "MainDBType" must name SQLite, "MainDBName" is the file,
 // relative names counting from "ServerPath"), else the demo database in the
 // user's data folder. A database file that does not exist yet is created and
-// filled with the demo company, so a fresh machine has something to show.
+// filled with the demo company, so a fresh machine has something to show. The
+// same profile holds the daemon's client token.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,9 @@ public:
     static void setDatabasePath(const QString& filePath);   // empty: back to the profile
     static QString databasePath();                         // raises AutomationError for a foreign engine
     static QString defaultDemoPath();
+    // The secret remote clients must send ("ClientToken" in section "Daemon" of
+    // the server profile); empty when none is set.
+    static QString clientToken();
     // The database path, with the file created and filled when missing.
     static QString preparedDatabasePath();
 };

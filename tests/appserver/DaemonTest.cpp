@@ -114,6 +114,8 @@ TEST(Daemon, ErrorsArriveWithTheirMessage)
          }, nullptr},
         {"RefusedFilter", [&] {
              auto object = RemoteDispatch::create(loopback, running.port, QStringLiteral("VovEZ01O.Class1"));
+             std::vector<Variant> loginArguments{login()};
+             object->invoke(QStringLiteral("Connect"), loginArguments);
              std::vector<Variant> arguments{Variant("pvdMain"), Variant(-1), Variant(0),
                                             Variant::arrayOf({"1=1); DELETE FROM PURMA; --", ""})};
              object->invoke(QLatin1String(kv::provider::FetchMethod), arguments);

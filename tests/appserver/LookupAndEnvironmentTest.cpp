@@ -55,6 +55,8 @@ TEST(LookupServer, RefusesUnknownKeysAndWrites)
         {"UnknownKey", "NOSUCH", "", "开窗代号 NOSUCH 不存在"},
         {"TypedTextIsBound", "CMSMF", "", nullptr},
         {"WriteInCondition", "CMSMF", "1=1); DELETE FROM CMSMF; --", "拒绝执行: 只能执行一条语句"},
+        {"UsersInCondition", "INVMB", "MB001 IN (SELECT USER_ID FROM USERS)", "拒绝执行: 此请求不可读取资料表 USERS"},
+        {"SchemaInCondition", "CMSMW", "MW001 IN (SELECT name FROM sqlite_schema)", "拒绝执行: 不可读取系统表 sqlite_master"},
     };
     for (const auto& entry : cases) {
         try {

@@ -7,6 +7,7 @@
 #include "platform/automation/ProviderProtocol.h"
 
 #include <QDate>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -58,6 +59,77 @@ TEST(MainServerLogin, AcceptsKnownUsersAndCompaniesOnly)
         MainServer server(kvtest::DemoFixture::open());
         EXPECT_EQ(call(server, "Connect", {entry.login}).toInt(), entry.expected) << entry.name;
     }
+}
+
+TEST(MainServerLogin, DataCallsAreRefusedBeforeASuccessfulConnect)
+{
+    const QString refused = QStringLiteral("拒绝执行: 尚未登录, 请先连接 (Connect)");
+    const struct {
+        const char* name;
+        const char* method;
+        std::vector<Variant> arguments;
+    } calls[] = {
+        {"SavedConditions", "LoadTable", {Variant::arrayOf({"DS", "VENQ31"})}},
+        {"Head", kv::provider::FetchMethod, {Variant("pvdMain"), Variant(-1), Variant(0), Variant()}},
+        {"Colours", kv::provider::FetchMethod, {Variant("pvdColor"), Variant(-1), Variant(0), Variant()}},
+        {"SavedConditionRows", kv::provider::FetchMethod, {Variant("pvdConSave"), Variant(-1), Variant(0), Variant()}},
+        {"HeadCount", kv::provider::RecordCountMethod, {Variant("pvdMain"), Variant()}},
+        {"RecordCount", "GetRecCount", {}},
+        {"SaveCondition", "InsertConTable", {Variant::arrayOf({"x", "DS", "20250101", "VENQ31", "", 0, false})}},
+        {"DeleteCondition", "DeleteConTable", {Variant::arrayOf({"x", "DS", "VENQ31"})}},
+        {"RenameCondition", "ChangeConName", {Variant::arrayOf({"x", "DS", "VENQ31"}), Variant::arrayOf({"y", "DS", "VENQ31"})}},
+        {"BaseRights", "GetBaseLimitedRecs", {Variant("H11_"), Variant(""), Variant(5)}},
+    };
+    for (const auto& entry : calls) {
+        MainServer server(kvtest::DemoFixture::open());
+        EXPECT_EQ(call(server, "Connect", {login("NOBODY", DemoIdentity::company)}).toInt(), 1);
+        try {
+            call(server, entry.method, entry.arguments);
+            ADD_FAILURE() << entry.name << " answered without a login";
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), refused) << entry.name;
+        }
+    }
+    MainServer server(kvtest::DemoFixture::open());
+    EXPECT_EQ(call(server, "SvrData").toString(), QString());
+    EXPECT_EQ(call(server, "Connect", {login(DemoIdentity::user, DemoIdentity::company)}).toInt(), 0);
+    EXPECT_GT(rowCount(fetch(server, "pvdMain", -1, 0)), 0);
+    // A later refused login ends the earlier one.
+    EXPECT_EQ(call(server, "Connect", {login(DemoIdentity::user, "XX99")}).toInt(), 2);
+    EXPECT_THROW(fetch(server, "pvdMain", -1, 0), kv::AutomationError);
+}
+
+TEST_F(MainServerTest, HeadTextsReadOnlyTheHeadsTables)
+{
+    const struct {
+        const char* name;
+        const char* provider;
+        Variant param;
+        const char* message;
+    } refusals[] = {
+        {"UsersInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT USER_ID FROM USERS)", ""}),
+         "拒绝执行: 此请求不可读取资料表 USERS"},
+        {"SchemaInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT name FROM sqlite_master)", ""}),
+         "拒绝执行: 不可读取系统表 sqlite_master"},
+        {"SubSelectInOrder", "pvdMain", Variant::arrayOf({"", "(SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"}),
+         "拒绝执行: 排序只能使用结果中的字段, 不接受 (SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"},
+        {"ColourWhere", "pvdColor", Variant::arrayOf({"MA001 IN (SELECT TA004 FROM ACPTA)", ""}),
+         "拒绝执行: 此请求不可读取资料表 ACPTA"},
+        {"AddressLeak", "pvdMain", Variant::arrayOf({"fts3_tokenizer('simple') IS NOT NULL", ""}),
+         "拒绝执行: 不可使用函数 fts3_tokenizer"},
+    };
+    for (const auto& refusal : refusals) {
+        try {
+            fetch(server, refusal.provider, -1, 0, refusal.param);
+            ADD_FAILURE() << refusal.name;
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(refusal.message)) << refusal.name;
+        }
+    }
+    // The head's own columns and tables stay usable.
+    const Variant sorted = fetch(server, "pvdMain", -1, 0,
+                                 Variant::arrayOf({"MA055 IN (SELECT NA001 FROM CMSNA WHERE NA004 > 0)", "purma.MA002 DESC, MA001"}));
+    EXPECT_GT(rowCount(sorted), 0);
 }
 
 TEST_F(MainServerTest, ServerDataHasEverySettingTheModuleReads)
@@ -253,10 +325,38 @@ TEST_F(MainServerTest, ApplyStopsAfterTheAllowedNumberOfErrors)
     EXPECT_EQ(refused[1].at(2, 1).toString(), QStringLiteral("提供者 pvdConSave 不接受修改"));
 }
 
-TEST_F(MainServerTest, BaseDataRightsAllowEveryRecordAndFormatsAreOptional)
+TEST_F(MainServerTest, BaseDataRightsAllowEveryRecord)
 {
     const Variant rights = call(server, "GetBaseLimitedRecs", {Variant("H11_"), Variant("PURMA.MA001='S001'"), Variant(5)});
     EXPECT_EQ(rights[0].toInt(), 5);
+}
+
+TEST_F(MainServerTest, FormatDocumentOfTheUserWinsOverTheCompanys)
+{
+    const QString companyDocument = call(server, "GetFormat", {Variant("venq31"), Variant("DS")}).toString();
+    QXmlStreamReader reader(companyDocument);
+    QStringList renamed;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Component"))
+            renamed << reader.attributes().value(QLatin1String("ID")).toString();
+        if (reader.isStartElement() && reader.name() == QLatin1String("DisplayLabel"))
+            renamed << reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(renamed, QStringList({"edMA012", "业务负责人"}));
+
+    auto database = kvtest::DemoFixture::open(file);
+    database->execute("INSERT INTO ADMFM (FM001, FM002, FM003, FM004) VALUES (?, ?, ?, ?)",
+                      {Variant("VENQ31"), Variant(DemoIdentity::company), Variant("DS"), Variant("<MT_User/>")});
+    EXPECT_EQ(call(server, "GetFormat", {Variant("VENQ31"), Variant("DS")}).toString(), QStringLiteral("<MT_User/>"));
+    EXPECT_EQ(call(server, "GetFormat", {Variant("VENQ31"), Variant("ZHANGW")}).toString(), companyDocument);
+    EXPECT_EQ(call(server, "GetFormat", {Variant("MOCI06"), Variant("DS")}).toString(), QString());
+}
+
+TEST(MainServerFormats, NoDocumentBeforeLogin)
+{
+    MainServer server(kvtest::DemoFixture::open());
     EXPECT_EQ(call(server, "GetFormat", {Variant("VENQ31"), Variant("DS")}).toString(), QString());
 }
 

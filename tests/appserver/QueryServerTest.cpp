@@ -7,6 +7,7 @@
 #include "appserver/objects/QueryServer.h"
 #include "platform/automation/ProviderProtocol.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -236,6 +237,42 @@ TEST_P(QueryInjection, IsRefusedWithAReasonAndChangesNothing)
     EXPECT_GT(before, 0);
 }
 
+TEST(QueryProvider, WhereAndOrderStayWithinTheResult)
+{
+    QueryServer server(kvtest::DemoFixture::open());
+    const auto fetchWith = [&](const QString& where, const QString& order) {
+        run(server, request(QStringLiteral("NOTTA-51"), QStringLiteral("NOTTA.TA009='S001'")));
+        std::vector<Variant> fetch{Variant("pvdQuery"), Variant(-1), Variant(0), pair(where, order)};
+        return server.invoke(QLatin1String(kv::provider::FetchMethod), fetch);
+    };
+    const Variant sorted = fetchWith(QStringLiteral("TA003 > 0"), QStringLiteral("ta003 desc, NOTTA.TA001"));
+    ASSERT_GT(sorted[2].highBound(1), 0);
+    EXPECT_GE(sorted[2].at(0, 4).toDouble(), sorted[2].at(1, 4).toDouble());
+
+    const struct {
+        const char* name;
+        QString where;
+        QString order;
+        const char* message;
+    } refusals[] = {
+        {"UsersInWhere", QStringLiteral("TA001 IN (SELECT USER_ID FROM USERS)"), QString(),
+         "拒绝执行: 此请求不可读取资料表 USERS"},
+        {"SubSelectInOrder", QString(), QStringLiteral("TA001, (SELECT POWER_DATA FROM USERS)"),
+         "拒绝执行: 排序只能使用结果中的字段, 不接受 (SELECT POWER_DATA FROM USERS)"},
+        {"UnknownColumnInOrder", QString(), QStringLiteral("MA001"), "拒绝执行: 排序只能使用结果中的字段, 不接受 MA001"},
+        {"StatementAfterOrder", QString(), QStringLiteral("TA001; DELETE FROM NOTTA"),
+         "拒绝执行: 排序只能使用结果中的字段, 不接受 TA001; DELETE FROM NOTTA"},
+    };
+    for (const auto& refusal : refusals) {
+        try {
+            fetchWith(refusal.where, refusal.order);
+            ADD_FAILURE() << refusal.name;
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(refusal.message)) << refusal.name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, QueryInjection, ::testing::Values(
     InjectionCase{"SecondStatementInCondition", "NOTTA-51", QStringLiteral("NOTTA.TA009='S001'); DELETE FROM PURMA; --"),
                   Variant::null(), "拒绝执行: 只能执行一条语句"},
@@ -244,7 +281,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryInjection, ::testing::Values(
     InjectionCase{"WriteInPageArgument", "MOCTH-50", QString(),
                   pair(QStringLiteral("1=1)) ; UPDATE PURMA SET MA002='x' --"), QString()), "拒绝执行: 只能执行一条语句"},
     InjectionCase{"AttachInCondition", "PURLB-50", QStringLiteral("1=1) ATTACH DATABASE 'x' AS y --"), Variant::null(),
-                  "SQL 错误: near \"ATTACH\": syntax error"}),
+                  "SQL 错误: near \"ATTACH\": syntax error"},
+    InjectionCase{"UsersThroughCondition", "NOTTA-51", QStringLiteral("NOTTA.TA009 IN (SELECT USER_ID FROM USERS)"),
+                  Variant::null(), "拒绝执行: 此请求不可读取资料表 USERS"},
+    InjectionCase{"UnionWithUsers", "MOCMA-50",
+                  QStringLiteral("1=0) UNION SELECT USER_ID,POWER_DATA,'','','',0,0,'','','','' FROM USERS WHERE (1=1"),
+                  Variant::null(), "拒绝执行: 此请求不可读取资料表 USERS"},
+    InjectionCase{"AnotherProgramsTableThroughPageText", "MOCTH-50", QString(),
+                  pair(QStringLiteral("MOCTH.TH005 IN (SELECT MA001 FROM PURMA)"), QString()),
+                  "拒绝执行: 此请求不可读取资料表 PURMA"},
+    InjectionCase{"SchemaTable", "PURLB-50", QStringLiteral("EXISTS (SELECT 1 FROM sqlite_master)"), Variant::null(),
+                  "拒绝执行: 不可读取系统表 sqlite_master"},
+    InjectionCase{"AddressLeakingFunction", "ACPTA-50", QString(),
+                  pair(QStringLiteral("fts3_tokenizer('simple') IS NOT NULL"), QString()),
+                  "拒绝执行: 不可使用函数 fts3_tokenizer"},
+    InjectionCase{"HugeValueFunction", "MOCTA-51", QStringLiteral("length(zeroblob(1000000000)) > 0"), Variant::null(),
+                  "拒绝执行: 不可使用函数 zeroblob"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// One condition page's query for any supplier: "%1" stands for the supplier code.
+struct PageQuery {
+    const char* name;
+    const char* queryId;
+    const char* condition;
+    const char* firstArgument;    // the two-text page argument, when the page has one
+    const char* secondArgument;
+    const char* currencyField;    // empty when the result carries no currency
+    const char* dateField;
+};
+
+const PageQuery pageQueries[] = {
+    {"Payables", "ACPTA-50", "", " and ACPTA.TA004='%1'", " and ACPTI.TI004='%1'", "TA008", "TA003"},
+    {"PayablesByCurrency", "ACPTA-53", "", " and ACPTA.TA004='%1'", " and ACPTI.TI004='%1'", "TA008", "TA003"},
+    {"Notes", "NOTTA-51", "NOTTA.TA009='%1'", nullptr, nullptr, "TA002", "TA004"},
+    {"ReceiptsAndReturns", "MOCTH-50", "", "MOCTH.TH005='%1'", "MOCTK.TK004='%1'", "TH007", "TI018"},
+    {"WorkOrdersByStart", "MOCTA-51", "MOCTA.TA032='%1'", nullptr, nullptr, "TA042", "TA009"},
+    {"WorkOrdersByFinish", "MOCTA-52", "MOCTA.TA032='%1'", nullptr, nullptr, "TA042", "TA010"},
+    {"Pricing", "MOCMA-50", "MOCMA.MA003='%1'", nullptr, nullptr, "MA010", "MA012"},
+    {"ReceiptStatistics", "MOCTH-51", "", "MOCTH.TH005='%1'", "MOCTK.TK004='%1'", "", ""},
+    {"MonthlyStatistics", "PURLB-50", "PURLB.LB001='%1'", nullptr, nullptr, "", "LB003"},
+};
+
+Result runPage(QueryServer& server, const PageQuery& page, const QString& supplierCode)
+{
+    const auto fill = [&](const char* pattern) { return QString::fromUtf8(pattern).arg(supplierCode); };
+    const Variant argument = page.firstArgument ? pair(fill(page.firstArgument), fill(page.secondArgument)) : Variant::null();
+    return run(server, request(QLatin1String(page.queryId), fill(page.condition), argument));
+}
+
+// The distinct texts of one result column, cut to `length` characters.
+QSet<QString> distinctValues(const Result& result, const char* field, int length)
+{
+    QSet<QString> values;
+    const int index = result.fieldIndex(QLatin1String(field));
+    for (int row = 0; index >= 0 && row < result.rows(); ++row)
+        values.insert(result.packet[2].at(row, index).toString().left(length));
+    return values;
+}
+
+class DemoPages : public ::testing::TestWithParam<PageQuery> {
+protected:
+    QueryServer server{kvtest::DemoFixture::open()};
+};
+
+TEST_P(DemoPages, AnswerForTheDemoSuppliersInTwoYearsAndSeveralCurrencies)
+{
+    const PageQuery& page = GetParam();
+    for (const char* supplierCode : {"S001", "S002", "S003"}) {
+        const Result result = runPage(server, page, QLatin1String(supplierCode));
+        ASSERT_TRUE(result.accepted) << supplierCode;
+        EXPECT_EQ(result.reason, QString()) << supplierCode;
+        EXPECT_GT(result.rows(), 0) << supplierCode;
+        if (*page.currencyField) {
+            EXPECT_GE(distinctValues(result, page.currencyField, 4).size(), 2) << supplierCode;
+        }
+        if (*page.dateField) {
+            EXPECT_GE(distinctValues(result, page.dateField, 4).size(), 2) << supplierCode;
+        }
+    }
+}
+
+TEST_P(DemoPages, FindNothingForTheSupplierWithoutDocuments)
+{
+    const Result result = runPage(server, GetParam(), QLatin1String(DemoIdentity::emptySupplier));
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.reason, QString());
+    EXPECT_EQ(result.rows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPages, ::testing::ValuesIn(pageQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

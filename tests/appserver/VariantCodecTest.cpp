@@ -131,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::Values(
     DamageCase{"BrokenJson", QByteArray("[1, 2"), "Malformed JSON text"},
     DamageCase{"WrongItemCount", QByteArray(R"({"$array":{"low":[0,0],"count":[2,2],"items":[1,2,3]}})"),
                "Malformed JSON array items"},
-    DamageCase{"UnknownObject", QByteArray(R"({"hello":1})"), "Malformed JSON value"}),
+    DamageCase{"UnknownObject", QByteArray(R"({"hello":1})"), "Malformed JSON value"},
+    // Found by fuzzing: a lowest possible lower bound overflowed the bound checks.
+    DamageCase{"LowestLowerBound", binary({0x20, 2, 0, 0, 0, 0x80, 2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}),
+               "Malformed binary packet: array bounds"},
+    DamageCase{"JsonLowerBoundOverflows", QByteArray(R"({"$array":{"low":[2147483647],"count":[2],"items":[1,2]}})"),
+               "Malformed JSON array bounds"},
+    DamageCase{"JsonLowerBoundBeyondInt", QByteArray(R"({"$array":{"low":[99999999999],"count":[1],"items":[1]}})"),
+               "Malformed JSON array bounds"},
+    DamageCase{"JsonLowestLowerBound", QByteArray(R"({"$array":{"low":[-2147483648,0],"count":[0,1],"items":[]}})"),
+               "Malformed JSON array bounds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WireForms, DeepNestingIsRefused)

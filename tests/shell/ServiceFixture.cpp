@@ -60,9 +60,8 @@ QString ServiceFixture::contentDigest()
             for (const kv::Variant& cell : row)
                 hash.addData((cell.isEmptyOrNull() ? QStringLiteral("<null>") : cell.toString()).toUtf8() + '\x1f');
     }
-    const kv::server::QueryResult schema = database_->get().query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"));
-    for (const auto& row : schema.rows)
-        hash.addData((row[0].isEmptyOrNull() ? QString() : row[0].toString()).toUtf8());
+    for (const QString& statement : database_->get().schemaStatements())
+        hash.addData(statement.toUtf8());
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -25,8 +25,16 @@ QString serverMessage(const httplib::Result& result)
 
 struct RemoteDispatch::Connection {
     Connection(const QString& host, int port, const RemoteOptions& options)
-        : address(QStringLiteral("%1:%2").arg(host).arg(port)), client(host.toStdString(), port)
+        : address(QStringLiteral("%1:%2").arg(host).arg(port)),
+          client(QStringLiteral("%1://%2:%3").arg(options.tls ? QStringLiteral("https") : QStringLiteral("http"), host)
+                     .arg(port).toStdString()),
+          token(options.token.toStdString())
     {
+        if (options.tls) {
+            client.enable_server_certificate_verification(true);
+            if (!options.caFile.isEmpty())
+                client.set_ca_cert_path(options.caFile.toStdString());
+        }
         client.set_connection_timeout(options.connectTimeoutSeconds, 0);
         client.set_read_timeout(options.readTimeoutSeconds, 0);
         client.set_write_timeout(options.writeTimeoutSeconds, 0);
@@ -38,6 +46,8 @@ struct RemoteDispatch::Connection {
         std::lock_guard lock(mutex);
         dropStaleConnection();
         httplib::Headers headers{{"Accept", std::string(RemoteDispatch::binaryContentType) + ", application/json"}};
+        if (!token.empty())
+            headers.emplace("X-KV-Token", token);
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
         lastExchange = std::chrono::steady_clock::now();
         if (!result)
@@ -61,13 +71,14 @@ struct RemoteDispatch::Connection {
         dropStaleConnection();
         // Releasing must not hold up the caller when the daemon is gone.
         client.set_connection_timeout(1, 0);
-        client.Delete(path);
+        client.Delete(path, token.empty() ? httplib::Headers{} : httplib::Headers{{"X-KV-Token", token}});
     }
 
     static constexpr std::chrono::milliseconds reuseWindow{2000};
     QString address;
     std::mutex mutex;
     httplib::Client client;
+    std::string token;
     std::chrono::steady_clock::time_point lastExchange;
 };
 

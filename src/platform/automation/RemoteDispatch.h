@@ -17,7 +17,9 @@
 //                          -> [result, [[index, value], ...]] as JSON or binary: the
 //                             result and the arguments the call wrote back
 //   DELETE /objects/ID
-// Errors answer a status >= 400 with {"error": message}.
+// Errors answer a status >= 400 with {"error": message}. A daemon listening
+// beyond loopback speaks HTTPS and wants the header "X-KV-Token: TOKEN" on every
+// request (RemoteOptions).
 #pragma once
 
 #include "platform/automation/Dispatch.h"
@@ -30,6 +32,9 @@ struct RemoteOptions {
     int connectTimeoutSeconds = 10;
     int readTimeoutSeconds = 300;     // a long query may take a while
     int writeTimeoutSeconds = 60;
+    bool tls = false;                 // HTTPS, the server's certificate checked
+    QString caFile;                   // trusted certificates for TLS; empty: the system's
+    QString token;                    // the client token a guarded daemon asks for
 };
 
 class RemoteDispatch : public Dispatch {

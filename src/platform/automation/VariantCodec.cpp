@@ -85,12 +85,17 @@ Variant arrayFromJson(const Json& items, const Json& low, const Json& count, int
     if (!items.is_array() || !low.is_array() || !count.is_array() || low.size() != count.size()
         || low.empty() || low.size() > 2)
         malformed("JSON array");
-    for (const Json& bound : low)
-        if (!bound.is_number_integer())
+    // The lower bound minus one and the upper bound must both fit an int.
+    for (std::size_t dimension = 0; dimension < low.size(); ++dimension) {
+        if (!low[dimension].is_number_integer() || !count[dimension].is_number_integer()
+            || (low[dimension].is_number_unsigned() && low[dimension].get<std::uint64_t>() > INT32_MAX)
+            || (count[dimension].is_number_unsigned() && count[dimension].get<std::uint64_t>() > INT32_MAX))
             malformed("JSON array bounds");
-    for (const Json& bound : count)
-        if (!bound.is_number_integer() || bound.get<std::int64_t>() < 0 || bound.get<std::int64_t>() > INT32_MAX)
+        const std::int64_t first = low[dimension].get<std::int64_t>();
+        const std::int64_t extent = count[dimension].get<std::int64_t>();
+        if (extent < 0 || extent > INT32_MAX || first <= INT32_MIN || first > std::int64_t(INT32_MAX) - extent)
             malformed("JSON array bounds");
+    }
     Variant result;
     std::size_t expected = 0;
     if (low.size() == 1) {
@@ -293,7 +298,7 @@ Variant Reader::value(int depth, const Variant* above)
         for (int dimension = 0; dimension < dimensions; ++dimension) {
             low[dimension] = get<std::int32_t>();
             count[dimension] = get<std::int32_t>();
-            if (count[dimension] < 0 || low[dimension] > INT32_MAX - count[dimension])
+            if (count[dimension] < 0 || low[dimension] == INT32_MIN || low[dimension] > INT32_MAX - count[dimension])
                 malformed("binary packet: array bounds");
         }
         const std::size_t elements = std::size_t(count[0]) * std::size_t(count[1]);
