@@ -247,11 +247,11 @@ void FormCommands::cell(const QString& arguments)
         throw kv::AutomationError(QStringLiteral("no record %1 in %2").arg(recordText, name));
     const int column = qMax(0, view->currentIndex().column());
     view->setCurrentIndex(view->model()->index(record - 1, column));
-    if (!field.trimmed().isEmpty() && !view->setProperty("SelectedFieldName", field.trimmed()))
-        throw kv::AutomationError(QStringLiteral("%1 has no field %2").arg(name, field.trimmed()));
-    if (!field.trimmed().isEmpty()
-        && view->property("SelectedFieldName").toString().compare(field.trimmed(), Qt::CaseInsensitive) != 0)
-        throw kv::AutomationError(QStringLiteral("%1 has no field %2").arg(name, field.trimmed()));
+    const QString fieldName = field.trimmed();
+    if (!fieldName.isEmpty()
+        && (!view->setProperty("SelectedFieldName", fieldName)
+            || view->property("SelectedFieldName").toString().compare(fieldName, Qt::CaseInsensitive) != 0))
+        throw kv::AutomationError(QStringLiteral("%1 has no field %2").arg(name, fieldName));
 }
 
 void FormCommands::close()
