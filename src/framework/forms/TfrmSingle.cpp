@@ -218,7 +218,7 @@ void TfrmSingle::BuildUserFieldPage()
         }
     }
     grid->setRowStretch(UserFieldCount, 1);
-    pgHead_->addTab(tbsUDF_, QStringLiteral("自定义信息"));
+    pgHead_->setTabVisible(pgHead_->addTab(tbsUDF_, QStringLiteral("自定义信息")), false);
 }
 
 void TfrmSingle::HookGrid()
