@@ -272,9 +272,11 @@ void TfrmSingle::SetupControls()
     }
 }
 
+// Status modes: 1 browse, 2 edit, 3 add.
 void TfrmSingle::SetStatusMode(int mode)
 {
-    const bool editing = mode != emBrowse;
+    constexpr int BrowseStatus = 1;
+    const bool editing = mode != BrowseStatus;
     const int count = pgHead_->count();
     for (int index = 0; index < count - 1; ++index)
         for (QAbstractButton* button : pgHead_->widget(index)->findChildren<QAbstractButton*>())
