@@ -3,6 +3,8 @@
 // notification codes the controller sent.
 #pragma once
 
+#include "framework/forms/TfrmRadical.h"
+#include "module/LibraryClasses.h"
 #include "module/TDLLMTCtrller.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/ui/ScriptedDialogService.h"
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace kvtest {
 
@@ -30,8 +33,10 @@ public:
 
 class ControllerFixture : public ::testing::Test {
 protected:
+    // The controller is tested with the bare form root, which starts without a server;
+    // the module's own form and its connection are the scripted sessions' business.
     ControllerFixture()
-        : dialogsGuard_(dialogs)
+        : dialogsGuard_(dialogs), savedFormClass_(std::exchange(frmRadicalClass, &CreateFormOf<TfrmRadical>))
     {
         controller->WorkCenter = kv::Variant(kv::DispatchPtr(workCenter));
         controller->OnNotify = [this, expected = controller.get()](std::int32_t code, TDLLBaseController* sender) {
@@ -66,6 +71,10 @@ protected:
     // frees its form, goes first.
     kv::ScriptedDialogService dialogs;
     kv::ScopedDialogService dialogsGuard_;
+    struct FormClassRestore {
+        frmRadicalClassRef saved;
+        ~FormClassRestore() { frmRadicalClass = saved; }
+    } savedFormClass_;
     std::shared_ptr<FakeWorkCenter> workCenter = std::make_shared<FakeWorkCenter>(8000);
     QList<std::int32_t> codes;
     std::unique_ptr<TDLLMTCtrller> controller = std::make_unique<TDLLMTCtrller>();

@@ -89,7 +89,7 @@ TEST(GetController, WithoutControllerClassRaises)
 {
     const auto restoreClass =
         qScopeGuard([saved = std::exchange(DLLControllerClass, nullptr)] { DLLControllerClass = saved; });
-    EXPECT_EQ(kvtest::errorOf([] { std::unique_ptr<TDLLBaseController> controller(GetController()); }), QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
+    EXPECT_EQ(kvtest::errorOf([] { const std::unique_ptr<TDLLBaseController> controller(GetController()); }), QStringLiteral("KVT DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible"));
 }
 
 TEST(GetController, EveryCallGivesAnIndependentController)

@@ -21,7 +21,6 @@
 #include "framework/forms/CommandRights.h"
 #include "framework/forms/TfrmRadical.h"
 
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -178,7 +177,6 @@ private:
     QString requiredFields_;
     QString lastWhere_;
     QString lastOrder_;
-    bool closing_ = false;
 
     QVBoxLayout* layout_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

@@ -1,6 +1,7 @@
 // The browse form over a local cdsMain: its menus, tool bar and status bar, the
 // command states that follow the command mask and the data, the navigation and
 // record counter, and the edit-mode machine with its Escape and close questions.
+#include "controls/TDBEdit.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -408,6 +410,67 @@ TEST(TfrmBaseRightsTest, StartShowsModeCounterAndConnection)
     EXPECT_EQ(rights.form->StatusPanel(4)->text(),
               rights.module->MIDAS()->Address() + " - " + QString::number(rights.module->MIDAS()->Port()));
     EXPECT_FALSE(rights.module->FieldManagement());
+}
+
+} // namespace
+
+namespace {
+
+// A browse form with an edit of MA002 on it.
+struct FormWithEdit : BrowseForm {
+    FormWithEdit()
+    {
+        edit = new TDBEdit(form);
+        edit->setObjectName(QStringLiteral("edMA002"));
+        edit->SetDataSource(module->dsMain());
+        edit->SetDataField(QStringLiteral("MA002"));
+    }
+    TDBEdit* edit = nullptr;
+};
+
+TEST(TfrmBaseFieldsTest, FieldAccess)
+{
+    FormWithEdit readOnly;
+    readOnly.form->ApplyFieldAccess(QStringLiteral("cdsMain:MA002;cdsNone:MA001;cdsMain:NOFIELD"),
+                                    QStringLiteral("ReadOnly"));
+    TField& field = *readOnly.main().FieldByName(QStringLiteral("MA002"));
+    EXPECT_TRUE(field.ReadOnly());
+    EXPECT_TRUE(field.Visible());
+    EXPECT_TRUE(readOnly.edit->ReadOnly());
+    EXPECT_EQ(readOnly.edit->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(readOnly.main().FieldByName(QStringLiteral("MA001"))->ReadOnly());
+
+    FormWithEdit disabled;
+    disabled.form->ApplyFieldAccess(QStringLiteral("cdsMain:ma002"), QStringLiteral("Disabled"));
+    EXPECT_FALSE(disabled.main().FieldByName(QStringLiteral("MA002"))->Visible());
+    EXPECT_TRUE(disabled.edit->DataField().isEmpty());
+    EXPECT_FALSE(disabled.edit->isEnabled());
+}
+
+TEST(TfrmBaseFieldsTest, RequiredFieldLeftBlank)
+{
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    FormWithEdit browse;
+    browse.form->show();
+    QApplication::setActiveWindow(browse.form);
+    browse.form->SetRequiredFields(QStringLiteral("cdsMain:MA002"));
+    browse.form->MergeRequiredFields(QStringLiteral("cdsMain:MA001,ma002"));
+    EXPECT_EQ(browse.form->RequiredFields(), "cdsMain:MA001,ma002");
+    EXPECT_TRUE(browse.form->CheckRequired(browse.main())) << "browse mode checks nothing";
+
+    browse.form->SetEditMode(TfrmBase::emAdd);
+    browse.main().Append();
+    browse.main().FieldByName(QStringLiteral("MA001"))->SetAsString(QStringLiteral("S009"));
+    browse.main().FieldByName(QStringLiteral("MA002"))->SetDisplayLabel(QStringLiteral("简称"));
+    EXPECT_FALSE(browse.form->CheckRequired(browse.main()));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+    EXPECT_TRUE(dialogs.messages().first().text.startsWith(QStringLiteral("消息 000003")));
+    EXPECT_EQ(QApplication::focusWidget(), browse.edit);
+
+    browse.main().FieldByName(QStringLiteral("MA002"))->SetAsString(QStringLiteral("新厂"));
+    EXPECT_TRUE(browse.form->CheckRequired(browse.main()));
 }
 
 } // namespace
