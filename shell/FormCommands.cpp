@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QTabWidget>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -65,6 +67,48 @@ std::pair<QString, QString> splitFirstWord(const QString& arguments)
     return {arguments.left(space), arguments.mid(space + 1)};
 }
 
+struct ClickTarget {
+    QString name;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// "[ctrl] NAME": the modifier held during the click, and the component.
+ClickTarget clickTarget(const QString& arguments)
+{
+    const auto [first, rest] = splitFirstWord(arguments);
+    if (first.compare(QLatin1String("ctrl"), Qt::CaseInsensitive) == 0 && !rest.trimmed().isEmpty())
+        return {rest.trimmed(), Qt::ControlModifier};
+    return {arguments.trimmed(), Qt::NoModifier};
+}
+
+// A grid is clicked on its current cell, any other widget in its centre.
+std::pair<QWidget*, QPointF> clickPoint(QWidget* widget)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        const QRect rect = view->visualRect(view->currentIndex());
+        if (rect.isValid())
+            return {view->viewport(), QRectF(rect).center()};
+    }
+    return {widget, QRectF(widget->rect()).center()};
+}
+
+void mouseClick(QWidget* widget, const QPointF& point, Qt::KeyboardModifiers modifiers, bool twice)
+{
+    const QPointF global = widget->mapToGlobal(point);
+    QMouseEvent move(QEvent::MouseMove, point, global, Qt::NoButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(widget, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+    if (!twice)
+        return;
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, point, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(widget, &doubleClick);
+    QMouseEvent secondRelease(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(widget, &secondRelease);
+}
+
 } // namespace
 
 FormCommands::FormCommands(ControllerAccess controller)
@@ -77,6 +121,9 @@ void FormCommands::registerInto(ScriptRunner& runner)
     runner.addCommand(QStringLiteral("focus"), [this](const QString& arguments) { focus(arguments); });
     runner.addCommand(QStringLiteral("key"), [this](const QString& arguments) { key(arguments); });
     runner.addCommand(QStringLiteral("click"), [this](const QString& arguments) { click(arguments); });
+    runner.addCommand(QStringLiteral("dblclick"), [this](const QString& arguments) { doubleClick(arguments); });
+    runner.addCommand(QStringLiteral("page"), [this](const QString& arguments) { page(arguments); });
+    runner.addCommand(QStringLiteral("cell"), [this](const QString& arguments) { cell(arguments); });
     runner.addCommand(QStringLiteral("close"), [this](const QString&) { close(); });
     runner.addCommand(QStringLiteral("shot"), [this](const QString& arguments) { shot(arguments); });
     runner.addCommand(QStringLiteral("get"), [this](const QString& arguments) { get(arguments); });
@@ -145,24 +192,66 @@ void FormCommands::sendKeys(QWidget* target, const QString& keys)
     }
 }
 
-void FormCommands::click(const QString& name)
+void FormCommands::click(const QString& arguments)
 {
+    const ClickTarget target = clickTarget(arguments);
     QWidget* form = this->form();
-    if (auto* action = form->findChild<QAction*>(name)) {
+    if (auto* action = form->findChild<QAction*>(target.name)) {
         action->trigger();
         return;
     }
-    QWidget* widget = component(name);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    QWidget* widget = component(target.name);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button && target.modifiers == Qt::NoModifier) {
         button->click();
         return;
     }
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    const auto [receiver, centre] = clickPoint(widget);
+    mouseClick(receiver, centre, target.modifiers, false);
+}
+
+void FormCommands::doubleClick(const QString& arguments)
+{
+    const ClickTarget target = clickTarget(arguments);
+    const auto [receiver, centre] = clickPoint(component(target.name));
+    mouseClick(receiver, centre, target.modifiers, true);
+}
+
+// "page NAME INDEX": the tab a user would click, so the page-change rules apply.
+void FormCommands::page(const QString& arguments)
+{
+    const auto [name, indexText] = splitFirstWord(arguments);
+    auto* pages = qobject_cast<QTabWidget*>(component(name));
+    if (!pages)
+        throw kv::AutomationError(QStringLiteral("%1 is no page control").arg(name));
+    bool ok = false;
+    const int index = indexText.trimmed().toInt(&ok);
+    if (!ok || index < 0 || index >= pages->count())
+        throw kv::AutomationError(QStringLiteral("no page %1 in %2").arg(indexText.trimmed(), name));
+    if (!pages->isTabEnabled(index) || !pages->isTabVisible(index))
+        return;
+    pages->setCurrentIndex(index);
+}
+
+// "cell NAME RECORD FIELD": the grid's cursor on record RECORD (from 1) and field FIELD.
+void FormCommands::cell(const QString& arguments)
+{
+    const auto [name, rest] = splitFirstWord(arguments);
+    const auto [recordText, field] = splitFirstWord(rest);
+    auto* view = qobject_cast<QAbstractItemView*>(component(name));
+    if (!view || !view->model())
+        throw kv::AutomationError(QStringLiteral("%1 is no grid").arg(name));
+    bool ok = false;
+    const int record = recordText.toInt(&ok);
+    if (!ok || record < 1 || record > view->model()->rowCount())
+        throw kv::AutomationError(QStringLiteral("no record %1 in %2").arg(recordText, name));
+    const int column = qMax(0, view->currentIndex().column());
+    view->setCurrentIndex(view->model()->index(record - 1, column));
+    const QString fieldName = field.trimmed();
+    if (!fieldName.isEmpty()
+        && (!view->setProperty("SelectedFieldName", fieldName)
+            || view->property("SelectedFieldName").toString().compare(fieldName, Qt::CaseInsensitive) != 0))
+        throw kv::AutomationError(QStringLiteral("%1 has no field %2").arg(name, fieldName));
 }
 
 void FormCommands::close()

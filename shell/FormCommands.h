@@ -1,6 +1,7 @@
 // FormCommands: the scripted-session commands that act on the module's form the
 // way a user would, with plain Qt: "focus NAME", "key KEYS", "click NAME",
-// "close", "shot FILE.png"; and the two that go through the module's own
+// "close", "shot FILE.png", "page NAME INDEX", "cell NAME RECORD FIELD",
+// "dblclick [ctrl] NAME" ("click [ctrl] NAME" on a grid clicks its current cell); and the two that go through the module's own
 // property layer ("KvModule.Properties"): "get NAME PROPERTY", "set NAME TEXT".
 //
 // The form is found through the controller's window handle; its components by
@@ -35,7 +36,10 @@ private:
 
     void focus(const QString& name);
     void key(const QString& keys);
-    void click(const QString& name);
+    void click(const QString& arguments);
+    void doubleClick(const QString& arguments);
+    void page(const QString& arguments);
+    void cell(const QString& arguments);
     void close();
     void shot(const QString& fileName);
     void get(const QString& arguments);

@@ -47,7 +47,12 @@ void WorkCenterManager::registerInstance(const std::shared_ptr<WorkCenterManager
 // ExecWork([UserID, Company, workID, window], parameters, options, 2, var result)
 kv::Variant WorkCenterManager::ExecWork(std::vector<kv::Variant>& arguments)
 {
-    ShellOutput::line(QStringLiteral("exec ") + elementText(argument(arguments, 0), 2));
+    QString line = QStringLiteral("exec ") + elementText(argument(arguments, 0), 2);
+    // A program opened on a condition (a link) shows the where text it gets.
+    const kv::Variant& parameters = argument(arguments, 1);
+    if (!parameters.isArray() && !parameters.isEmptyOrNull() && !parameters.toString().isEmpty())
+        line += QLatin1Char(' ') + ShellOutput::escapeLineBreaks(parameters.toString());
+    ShellOutput::line(line);
     if (arguments.size() > 4)
         arguments[4] = kv::Variant();
     return kv::Variant(0);

@@ -5,7 +5,7 @@
 // Members: "DependencyVersion" (the interface version, 8000 unless the shell is
 // told otherwise), "Connect", "GetMessage"(kind, code) from the message catalogue,
 // "ProductID" (3), "ExecWork" and "CallHelp" (recorded as output lines
-// "exec <workID>" and "help <element0> <element1>"; nothing is started), and the
+// "exec <workID> [<where>]" and "help <element0> <element1>"; nothing is started), and the
 // validator, lookup-window and counter services as the properties "Com_Validator",
 // "Com_F2Window" and "Com_Counter" (Empty for a service the shell does not offer).
 #pragma once

@@ -2,13 +2,11 @@
 
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
-#include "controls/TFDBGrid.h"
 #include "venq31/TdmVenQ31.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,7 +26,7 @@ constexpr int RightValue = 5;
 } // namespace
 
 TfrmVenQ31::TfrmVenQ31(QWidget* owner)
-    : TfrmBase(owner)
+    : TfrmSingle(owner)
 {
     setObjectName(QStringLiteral("frmVenQ31"));
     resize(820, 380);
@@ -42,15 +40,14 @@ void TfrmVenQ31::FormCreate()
     module_->setObjectName(QStringLiteral("dmVenQ31"));
     SetDataModule(module_);
     BuildHeadPage();
-    BuildBrowsePage();
     BuildMemo();
-    TfrmBase::FormCreate();
+    TfrmSingle::FormCreate();
     versionString_ = QString::fromLatin1(Version);
 }
 
 void TfrmVenQ31::ReadClientProfile()
 {
-    TfrmBase::ReadClientProfile();
+    TfrmSingle::ReadClientProfile();
     // An inquiry: Query only (the shell's rights may clear it further).
     SetCommandMask(4);
 }
@@ -94,12 +91,7 @@ void TfrmVenQ31::AddLabelledField(QGridLayout* grid, int row, int column, const 
 
 void TfrmVenQ31::BuildHeadPage()
 {
-    pgHead_ = new QTabWidget(ClientArea());
-    pgHead_->setObjectName(QStringLiteral("pgHead"));
-    ClientArea()->layout()->addWidget(pgHead_);
-    auto* page = new QWidget(pgHead_);
-    page->setObjectName(QStringLiteral("tbsHead1"));
-    pgHead_->addTab(page, QStringLiteral("详细字段"));
+    QWidget* page = HeadPage();
 
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 16, 16, 16);
@@ -168,21 +160,6 @@ void TfrmVenQ31::BuildHeadPage()
     grid->addWidget(after, 5, LeftLabel, Qt::AlignRight | Qt::AlignVCenter);
     grid->addLayout(closing, 5, LeftValue, 1, 2);
     grid->setRowStretch(6, 1);
-}
-
-// Every supplier in a grid, where Ctrl+F finds one by any of its texts.
-void TfrmVenQ31::BuildBrowsePage()
-{
-    auto* page = new QWidget(pgHead_);
-    page->setObjectName(QStringLiteral("tbsBrowse"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto* grid = new TFDBGrid(page);
-    grid->setObjectName(QStringLiteral("gdHead"));
-    grid->SetDataSource(module_->dsMain());
-    grid->SetReadOnly(true);
-    layout->addWidget(grid);
-    pgHead_->addTab(page, QStringLiteral("信息浏览"));
 }
 
 void TfrmVenQ31::BuildMemo()

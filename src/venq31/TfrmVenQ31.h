@@ -6,19 +6,18 @@
 // queries use as labels. The form creates its data module when it is created,
 // and as a query screen it offers the Query command only (command mask 4).
 //
-// It stands on the browse form for now; the condition pages and the result page
-// of the inquiry come with the query form it will derive from.
+// It stands on the single-head form for now; the condition pages and the result
+// page of the inquiry come with the query form it will derive from.
 #pragma once
 
-#include "framework/forms/TfrmBase.h"
+#include "framework/forms/TfrmSingle.h"
 
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
-class QTabWidget;
 class TdmVenQ31;
 
-class TfrmVenQ31 : public TfrmBase {
+class TfrmVenQ31 : public TfrmSingle {
     Q_OBJECT
 
 public:
@@ -38,10 +37,8 @@ private:
     QLabel* CreateFieldLabel(QWidget* page, const QString& fieldName, QWidget* buddy);
     void AddLabelledField(QGridLayout* grid, int row, int column, const QString& fieldName, const QString& hint = {},
                           int span = 1);
-    void BuildBrowsePage();
     void BuildMemo();
 
     TdmVenQ31* module_ = nullptr;
-    QTabWidget* pgHead_ = nullptr;
     QPlainTextEdit* me_ = nullptr;
 };

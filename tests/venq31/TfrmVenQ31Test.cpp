@@ -139,12 +139,16 @@ TEST(TfrmVenQ31Test, BrowsePageListsTheSuppliers)
 {
     HostedVenQ31 hosted;
     auto* pages = hosted.form->findChild<QTabWidget*>(QStringLiteral("pgHead"));
-    ASSERT_EQ(pages->count(), 2);
-    EXPECT_EQ(pages->tabText(1), "信息浏览");
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(0), "详细字段");
+    EXPECT_EQ(pages->tabText(1), "自定义信息");
+    EXPECT_EQ(pages->widget(1)->objectName(), "tbsUDF");
+    EXPECT_FALSE(pages->isTabVisible(1));
+    EXPECT_EQ(pages->tabText(2), "信息浏览");
     auto* grid = hosted.form->findChild<TFDBGrid*>(QStringLiteral("gdHead"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(pages->widget(1)->objectName(), "tbsBrowse");
-    EXPECT_TRUE(pages->widget(1)->isAncestorOf(grid));
+    EXPECT_EQ(pages->widget(2)->objectName(), "tbsBrowse");
+    EXPECT_TRUE(pages->widget(2)->isAncestorOf(grid));
     EXPECT_EQ(grid->DataSource(), hosted.form->VenQ31Module()->dsMain());
     EXPECT_TRUE(grid->ReadOnly());
 }

@@ -147,14 +147,15 @@ protected:
     // Closing question while editing; true when the form may close.
     bool FormCloseQuery();
     QWidget* ActiveGrid() const;
+    QAction* AddMenuAction(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+                           std::function<void()> handler);
+    QToolButton* AddToolButton(const char* name, const QString& caption, int image, QAction* menuAction);
+    QToolBar* ToolBar() const { return toolBar_; }
 
 private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    QAction* AddMenuAction(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
-                           std::function<void()> handler);
-    QToolButton* AddToolButton(const char* name, const QString& caption, int image, QAction* menuAction);
     void ApplyCommandStates(const kv::CommandStates& states);
     void ApplyExtraRights();
     void UpdateRecordCounter();

@@ -2,8 +2,8 @@
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
-#include "framework/forms/FocusRules.h"
 #include "framework/forms/FilePropertiesDialog.h"
+#include "framework/forms/FocusRules.h"
 #include "framework/forms/TInteraParam.h"
 #include "environment/TCodeConverter.h"
 #include "environment/TKeelsonIniC.h"

@@ -1,0 +1,813 @@
+#include "framework/forms/TfrmSingle.h"
+
+#include "controls/TFDBGrid.h"
+#include "controls/TKvBtnDBEdit.h"
+#include "framework/data/ColumnSortCycle.h"
+#include "framework/data/TBrokers.h"
+#include "framework/data/TdmSingle.h"
+#include "framework/forms/HeadPageRules.h"
+#include "platform/dataset/TClientDataSet.h"
+#include "platform/dataset/TDataSource.h"
+#include "platform/dataset/DataSetTableModel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace hp = kv::headpages;
+
+constexpr int UserFieldCount = 12;
+constexpr int ExportGroup = 100;
+// The browse grid's colours: the page background and the key-field titles.
+const QColor GridColor = QColor::fromRgb(0xFB, 0xFF, 0xEC);  // 15532027 as 0x00BBGGRR
+const QColor KeyTitleColor = QColor::fromRgb(0, 200, 200);
+const QColor LinkColor = QColor::fromRgb(0, 0, 0xFF);        // 0xFF0000 as 0x00BBGGRR
+
+QString quotedValue(const QString& value)
+{
+    return QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+} // namespace
+
+TfrmSingle::TfrmSingle(QWidget* owner)
+    : TfrmBase(owner)
+{
+    BuildPages();
+    BuildSingleMenus();
+    BuildSingleToolBar();
+    const int widths[] = {45, 280, 65, 50, 50};
+    for (int index = 0; index < 5; ++index)
+        if (QLabel* panel = StatusPanel(index))
+            panel->setMinimumWidth(widths[index]);
+}
+
+TfrmSingle::~TfrmSingle() = default;
+
+TdmSingle* TfrmSingle::SingleModule() const
+{
+    return qobject_cast<TdmSingle*>(DataModule());
+}
+
+void TfrmSingle::FormCreate()
+{
+    TfrmBase::FormCreate();
+    HookGrid();
+}
+
+// ---- components -----------------------------------------------------------------
+
+void TfrmSingle::BuildSingleMenus()
+{
+    if (auto* data = findChild<QMenu*>(QStringLiteral("MenuItem1"))) {
+        data->addSeparator();
+        AddMenuAction(data, "miPreview", QStringLiteral("预览(&B)"), {}, [this] { miPreviewClick(); })->setEnabled(false);
+        AddMenuAction(data, "miPrint", QStringLiteral("打印(&T)"), {}, [this] { miPrintClick(); })->setEnabled(false);
+        auto* formats = new QMenu(QStringLiteral("凭证格式"), data);
+        formats->setObjectName(QStringLiteral("miVoucherFormats"));
+        formats->menuAction()->setEnabled(false);
+        data->addMenu(formats);
+    }
+    if (auto* functions = findChild<QMenu*>(QStringLiteral("MenuItem11"))) {
+        functions->addSeparator();
+        AddMenuAction(functions, "miOK", QStringLiteral("确定"), QStringLiteral("F12"), [this] { miOKClick(); });
+        AddMenuAction(functions, "miCancel", QStringLiteral("取消"), {}, [this] { miCancelClick(); });
+    }
+    auto* exportMenu = new QMenu(QStringLiteral("汇出(&E)"), this);
+    exportMenu->setObjectName(QStringLiteral("miExport"));
+    AddMenuAction(exportMenu, "miTable2Excel", QStringLiteral("资料转Excel(含格式)"), QStringLiteral("Ctrl+F1"), [] {});
+    AddMenuAction(exportMenu, "miTable2Excel2", QStringLiteral("资料转Excel(不含格式)"), QStringLiteral("Ctrl+F2"), [] {});
+    InsertMenu(exportMenu, ExportGroup);
+
+    auto* batch = new QMenu(QStringLiteral("整批处理(&P)"), this);
+    batch->setObjectName(QStringLiteral("P1"));
+    connect(batch, &QMenu::aboutToShow, this, &TfrmSingle::UpdateBatchCommands);
+    AddMenuAction(batch, "miBBPrint", QStringLiteral("整批打印"), {}, [this] { miBBPrintClick(); });
+    AddMenuAction(batch, "miBBSelectAll", QStringLiteral("全选"), {}, [this] { miBBSelectAllClick(); });
+    AddMenuAction(batch, "miBBUnSelectAll", QStringLiteral("全不选"), {}, [this] { miBBUnSelectAllClick(); });
+    InsertMenu(batch, ExportGroup);
+
+    auto* tools = new QMenu(QStringLiteral("工具(&T)"), this);
+    tools->setObjectName(QStringLiteral("miTools"));
+    AddMenuAction(tools, "miCacl", QStringLiteral("计算器"), {}, [this] { InsertCalculatorValue(focusWidget()); });
+    AddMenuAction(tools, "miOptions", QStringLiteral("选项(&O)"), {}, [this] {
+        if (Hooks.options)
+            Hooks.options();
+    });
+    InsertMenu(tools, ExportGroup);
+
+    mnCondition_ = new QMenu(this);
+    mnCondition_->setObjectName(QStringLiteral("mnCondition"));
+    auto* print = new QMenu(this);
+    print->setObjectName(QStringLiteral("popPrint"));
+    AddMenuAction(print, "miDirectPrint", QStringLiteral("直接打印"), {}, [this] { miPrintClick(); });
+    AddMenuAction(print, "miPriewPrint", QStringLiteral("打印预览"), {}, [this] { miPreviewClick(); });
+    print->addSeparator();
+    auto* printFormats = new QMenu(QStringLiteral("凭证格式"), print);
+    printFormats->setObjectName(QStringLiteral("miVoucherFormatsPrint"));
+    print->addMenu(printFormats);
+    auto* colors = new QMenu(this);
+    colors->setObjectName(QStringLiteral("pmColorCondition"));
+    auto* f2 = new QMenu(this);
+    f2->setObjectName(QStringLiteral("popOpenF2Window"));
+    for (const char* caption : {"F2 查询窗口", "F3 查询窗口", "F4 查询窗口"})
+        f2->addAction(QString::fromUtf8(caption));
+    auto* multi = new QMenu(this);
+    multi->setObjectName(QStringLiteral("pmMultiSelect"));
+    multi->addAction(QStringLiteral("全选"), this, &TfrmSingle::miBBSelectAllClick);
+    multi->addAction(QStringLiteral("全不选"), this, &TfrmSingle::miBBUnSelectAllClick);
+}
+
+void TfrmSingle::BuildSingleToolBar()
+{
+    QToolBar* bar = ToolBar();
+    if (!bar)
+        return;
+    if (auto* print = findChild<QToolButton*>(QStringLiteral("btnPrint"))) {
+        print->setMenu(findChild<QMenu*>(QStringLiteral("popPrint")));
+        print->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(print, &QToolButton::clicked, this, &TfrmSingle::miPrintClick);
+    }
+    if (auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery")))
+        query->setMenu(mnCondition_);
+    if (auto* refresh = findChild<QToolButton*>(QStringLiteral("btnReFresh")))
+        refresh->setEnabled(false);
+    bar->addSeparator();
+    QToolButton* ok = AddToolButton("btnOK", QStringLiteral("保存"), 0, findChild<QAction*>(QStringLiteral("miOK")));
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    QToolButton* cancel =
+        AddToolButton("btnCancel", QStringLiteral("取消"), 0, findChild<QAction*>(QStringLiteral("miCancel")));
+    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    QToolButton* colorFilter = AddToolButton("btnColorQuery", QStringLiteral("颜色筛选"), 0, nullptr);
+    colorFilter->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    colorFilter->setMenu(findChild<QMenu*>(QStringLiteral("pmColorCondition")));
+    colorFilter->setVisible(false);
+    connect(colorFilter, &QToolButton::clicked, this, [this] {
+        if (Hooks.colorFilter)
+            Hooks.colorFilter();
+    });
+    QToolButton* calculator = AddToolButton("btnCalc", QStringLiteral("计算器"), 0, nullptr);
+    calculator->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    connect(calculator, &QToolButton::clicked, this, [this] { InsertCalculatorValue(focusWidget()); });
+}
+
+void TfrmSingle::BuildPages()
+{
+    pgHead_ = new QTabWidget(ClientArea());
+    pgHead_->setObjectName(QStringLiteral("pgHead"));
+    ClientArea()->layout()->addWidget(pgHead_);
+    tbsHead1_ = new QWidget(pgHead_);
+    tbsHead1_->setObjectName(QStringLiteral("tbsHead1"));
+    pgHead_->addTab(tbsHead1_, QStringLiteral("详细字段"));
+    BuildUserFieldPage();
+
+    tbsBrowse_ = new QWidget(pgHead_);
+    tbsBrowse_->setObjectName(QStringLiteral("tbsBrowse"));
+    auto* layout = new QVBoxLayout(tbsBrowse_);
+    layout->setContentsMargins(4, 4, 4, 4);
+    gdHead_ = new TFDBGrid(tbsBrowse_);
+    gdHead_->setObjectName(QStringLiteral("gdHead"));
+    gdHead_->SetReadOnly(true);
+    gdHead_->SetMultiSelect(true);
+    gdHead_->SetTitleButtons(true);
+    QPalette palette = gdHead_->palette();
+    palette.setColor(QPalette::Base, GridColor);
+    gdHead_->setPalette(palette);
+    layout->addWidget(gdHead_);
+    pgHead_->addTab(tbsBrowse_, QStringLiteral("信息浏览"));
+
+    connect(pgHead_, &QTabWidget::currentChanged, this, [this] { pgHeadChange(); });
+}
+
+// Twenty-four edits, UDF01-UDF12 and UDF51-UDF62, shown once a field binds them.
+void TfrmSingle::BuildUserFieldPage()
+{
+    tbsUDF_ = new QWidget(pgHead_);
+    tbsUDF_->setObjectName(QStringLiteral("tbsUDF"));
+    auto* grid = new QGridLayout(tbsUDF_);
+    grid->setContentsMargins(16, 16, 16, 16);
+    int number = 0;
+    for (int base : {0, 50}) {
+        for (int index = 1; index <= UserFieldCount; ++index) {
+            ++number;
+            auto* edit = new TKvBtnDBEdit(tbsUDF_);
+            edit->setObjectName(QStringLiteral("edUDF%1").arg(base + index, 2, 10, QLatin1Char('0')));
+            edit->setAccessibleName(QStringLiteral("自定义项%1").arg(number));
+            edit->setVisible(false);
+            grid->addWidget(edit, (number - 1) % UserFieldCount, (number - 1) / UserFieldCount);
+            udfEdits_ << edit;
+        }
+    }
+    grid->setRowStretch(UserFieldCount, 1);
+    pgHead_->setTabVisible(pgHead_->addTab(tbsUDF_, QStringLiteral("自定义信息")), false);
+}
+
+void TfrmSingle::HookGrid()
+{
+    if (TdmSingle* module = SingleModule())
+        gdHead_->SetDataSource(module->dsMain());
+    gdHead_->installEventFilter(this);
+    gdHead_->viewport()->installEventFilter(this);
+    gdHead_->viewport()->setMouseTracking(true);
+    gdHead_->OnTitleButtonClick = [this](TwwDBGrid&, TField& field) {
+        TdmSingle* module = SingleModule();
+        const TField* selection = module ? module->MultiSelected() : nullptr;
+        if (module && &field != selection)
+            module->SortByField(field.FieldName());
+    };
+    gdHead_->OnCalcTitleImage = [this](TwwDBGrid&, TField& field) {
+        TdmSingle* module = SingleModule();
+        if (!module || module->SortField.compare(field.FieldName(), Qt::CaseInsensitive) != 0)
+            return TwwDBGrid::TitleImage::None;
+        return kv::isAscendingOrder(*module->cdsMain()) ? TwwDBGrid::TitleImage::Ascending
+                                                        : TwwDBGrid::TitleImage::Descending;
+    };
+    gdHead_->OnCalcTitleAttributes = [this](TwwDBGrid&, TField& field, QColor& background) {
+        const TdmBase* module = BaseModule();
+        if (module && (module->KeyFields() + QLatin1Char(',')).contains(field.FieldName() + QLatin1Char(',')))
+            background = KeyTitleColor;
+    };
+    gdHead_->OnCalcCellColors = [this](TwwDBGrid&, TField& field, int, QColor&, QColor& text) {
+        text = Qt::black;
+        if (EditMode() == emBrowse && IsLinkField(field.FieldName()))
+            text = LinkColor;
+    };
+    connect(gdHead_, &QAbstractItemView::doubleClicked, this, &TfrmSingle::gdHeadDblClick);
+}
+
+// ---- rights, modes and pages ------------------------------------------------------
+
+void TfrmSingle::LoadUserRights()
+{
+    TfrmBase::LoadUserRights();
+    pgHead_->setCurrentIndex(0);
+}
+
+void TfrmSingle::SetupControls()
+{
+    TfrmBase::SetupControls();
+    pgHead_->setTabVisible(pgHead_->indexOf(tbsUDF_), false);
+    if (TdmSingle* module = SingleModule()) {
+        gdHead_->SetDataSource(module->dsMain());
+        module->SingleForm.sortEnabled = [] { return true; };
+    }
+}
+
+// Status modes: 1 browse, 2 edit, 3 add.
+void TfrmSingle::SetStatusMode(int mode)
+{
+    constexpr int BrowseStatus = 1;
+    const bool editing = mode != BrowseStatus;
+    const int count = pgHead_->count();
+    for (int index = 0; index < count - 1; ++index)
+        for (QAbstractButton* button : pgHead_->widget(index)->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QRadioButton*>(button) && button->metaObject()->className() != QByteArray("QCheckBox")
+                && button->inherits("TGSpeedButton"))
+                button->setEnabled(editing);
+    EnableHeadPages(editing);
+    TfrmBase::SetStatusMode(mode);
+}
+
+void TfrmSingle::EnableHeadPages(bool editing)
+{
+    const int count = pgHead_->count();
+    for (int index = 0; index < count; ++index) {
+        QWidget* page = pgHead_->widget(index);
+        page->setEnabled(hp::PageEnabled(index, count, Rights(), editing, page->isEnabled()));
+    }
+}
+
+void TfrmSingle::pgHeadChange()
+{
+    const int chosen = pgHead_->currentIndex();
+    if (revertingPage_)
+        return;
+    const bool editing = EditMode() != emBrowse;
+    if (hp::RevertPageChange(chosen, pgHead_->count(), Rights(), editing, FocusPageOne) && chosen != previousPage_) {
+        const QScopedValueRollback<bool> guard(revertingPage_, true);
+        pgHead_->setCurrentIndex(previousPage_);
+        return;
+    }
+    previousPage_ = chosen;
+}
+
+bool TfrmSingle::FormKeyDown(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && pgHead_->currentWidget() == tbsBrowse_
+        && qobject_cast<QAbstractItemView*>(focusWidget())) {
+        pgHead_->setCurrentIndex(0);
+        return true;
+    }
+    if (HandlePaging(event))
+        return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier && HandleEnter(event))
+        return true;
+    return TfrmBase::FormKeyDown(event);
+}
+
+bool TfrmSingle::HandlePaging(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const int key = event->key();
+    bool forward = false;
+    if (ctrl && ((key == Qt::Key_Backtab) || (key == Qt::Key_Tab && shift) || key == Qt::Key_PageUp))
+        forward = false;
+    else if (ctrl && ((key == Qt::Key_Tab && !shift) || key == Qt::Key_PageDown))
+        forward = true;
+    else
+        return false;
+    std::vector<bool> visible;
+    for (int index = 0; index < pgHead_->count(); ++index)
+        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->widget(index)->isEnabled());
+    const int target = hp::PagingTarget(pgHead_->currentIndex(), visible, forward, EditMode() != emBrowse);
+    if (target >= 0)
+        pgHead_->setCurrentIndex(target);
+    return true;
+}
+
+bool TfrmSingle::HandleEnter(QKeyEvent* event)
+{
+    Q_UNUSED(event);
+    QWidget* focused = focusWidget();
+    TClientDataSet* main = SingleModule() ? SingleModule()->cdsMain() : nullptr;
+    hp::EnterContext context;
+    context.inMemo = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused);
+    context.browsing = !main || main->State() == dsBrowse || main->State() == dsInactive;
+    context.lastHeadControl = focused && focused == LastHeadControl;
+    bool inGroup = false;
+    if (auto* radio = qobject_cast<QRadioButton*>(focused)) {
+        inGroup = true;
+        context.pageEnding = PageEndControls.contains(radio->parentWidget());
+    }
+    context.pageEnding = context.pageEnding || PageEndControls.contains(focused);
+    context.inUnlistedRadioGroup = inGroup && !context.pageEnding;
+    switch (hp::EnterActionFor(context)) {
+    case hp::EnterAction::LeaveToControl:
+        return false;
+    case hp::EnterAction::Save:
+        miOKClick();
+        return true;
+    case hp::EnterAction::NextPage:
+        MoveToNextPage();
+        return true;
+    case hp::EnterAction::NextControl:
+        focusNextChild();
+        return true;
+    case hp::EnterAction::EnterAsTab:
+        return MoveFocusOnEnter();
+    }
+    return false;
+}
+
+void TfrmSingle::MoveToNextPage()
+{
+    std::vector<bool> visible;
+    for (int index = 0; index < pgHead_->count(); ++index)
+        visible.push_back(pgHead_->isTabVisible(index) && pgHead_->widget(index)->isEnabled());
+    const int target = hp::PagingTarget(pgHead_->currentIndex(), visible, true, true);
+    if (target >= 0) {
+        pgHead_->setCurrentIndex(target);
+        FocusIfPossible(pgHead_->currentWidget()->nextInFocusChain());
+    }
+}
+
+// ---- commands --------------------------------------------------------------------
+
+void TfrmSingle::UpdateCommandStates()
+{
+    TfrmBase::UpdateCommandStates();
+    const bool editing = EditMode() != emBrowse;
+    for (const char* name : {"miOK", "miCancel"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(editing);
+    for (const char* name : {"btnOK", "btnCancel"})
+        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
+            button->setEnabled(editing);
+    if (pgHead_)
+        pgHead_->setTabVisible(pgHead_->indexOf(tbsBrowse_), !editing);
+    UpdateBatchCommands();
+}
+
+void TfrmSingle::UpdateBatchCommands()
+{
+    auto* print = findChild<QToolButton*>(QStringLiteral("btnPrint"));
+    auto* direct = findChild<QAction*>(QStringLiteral("miDirectPrint"));
+    const bool printable = print && print->isEnabled() && direct && direct->isEnabled() && !ReportSetting().isEmpty();
+    if (auto* action = findChild<QAction*>(QStringLiteral("miBBPrint")))
+        action->setEnabled(printable);
+    const bool selectable = EditMode() == emBrowse && printable;
+    for (const char* name : {"miBBSelectAll", "miBBUnSelectAll"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(selectable);
+    if (TdmSingle* module = SingleModule())
+        module->SetSelectionVisible(selectable);
+}
+
+bool TfrmSingle::DoAdd(bool askFirst)
+{
+    if (askFirst && BaseModule())
+        BaseModule()->PrepareForChange();
+    pgHead_->setCurrentIndex(0);
+    if (!TfrmBase::DoAdd(askFirst))
+        return false;
+    FocusIfPossible(tbsHead1_->nextInFocusChain());
+    return true;
+}
+
+bool TfrmSingle::DoEdit()
+{
+    if (FocusPageOne || pgHead_->currentWidget() == tbsBrowse_)
+        pgHead_->setCurrentIndex(0);
+    return TfrmBase::DoEdit();
+}
+
+bool TfrmSingle::DoDelete(bool confirm)
+{
+    const QString keyText = KeyText(QStringLiteral("||"));
+    if (!TfrmBase::DoDelete(confirm))
+        return false;
+    RemoveAttachments(keyText);
+    if (TdmSingle* module = SingleModule())
+        OnRecordChange(*module->cdsMain());
+    return true;
+}
+
+// The counter binds the quoted values; the text keeps the shape it recognises.
+void TfrmSingle::RemoveAttachments(const QString& keyText)
+{
+    TBrokers* brokers = Brokers();
+    if (!brokers)
+        return;
+    const QString statement = QStringLiteral(" DELETE FROM ATTACH  WHERE Parent = '") + quotedValue(brokers->ProgramID)
+                              + QStringLiteral("'       AND CompanyID = '") + quotedValue(brokers->Company)
+                              + QStringLiteral("'       AND KeyValues = '") + quotedValue(keyText) + QStringLiteral("' ");
+    try {
+        brokers->CallCounter(QStringLiteral("TransactionSQL"), kv::Variant(statement));
+    } catch (const std::exception&) {
+        // A record without attachments, or a server without the table: nothing to remove.
+    }
+}
+
+bool TfrmSingle::DoQuery()
+{
+    QString where;
+    QString order;
+    if (!Hooks.runQuery || !Hooks.runQuery(where, order))
+        return false;
+    TdmSingle* module = SingleModule();
+    if (!module)
+        return false;
+    try {
+        SetMainFilter(*module->cdsMain(), CopyText(where), order);
+        SetEditMode(emBrowse);
+    } catch (const std::exception&) {
+        Brokers()->ShowMessageByCode(QStringLiteral("W"), QStringLiteral("000001"));
+    }
+    pgHead_->setCurrentWidget(tbsBrowse_);
+    FocusIfPossible(gdHead_);
+    return true;
+}
+
+bool TfrmSingle::DoSave()
+{
+    TdmSingle* module = SingleModule();
+    if (!module)
+        return false;
+    TClientDataSet& main = *module->cdsMain();
+    const bool adding = EditMode() == emAdd;
+    bool saved = false;
+    try {
+        if (main.State() == dsEdit || main.State() == dsInsert)
+            main.Post();
+        saved = module->ApplyDataSet(main);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    PendingFlag = !saved;
+    if (!saved) {
+        Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000008"));
+        if (main.Active() && main.State() == dsBrowse && !main.IsEmpty())
+            main.Edit();
+        return false;
+    }
+    if (CloseAfterSave) {
+        SetEditMode(emBrowse);
+        close();
+    } else if (KeepOnAdd && adding) {
+        DoAdd(false);
+    } else {
+        SetEditMode(emBrowse);
+    }
+    return true;
+}
+
+bool TfrmSingle::DoCancel(bool ask)
+{
+    return TfrmBase::DoCancel(ask);
+}
+
+void TfrmSingle::miOKClick()
+{
+    if (EditMode() != emBrowse)
+        DoSave();
+}
+
+void TfrmSingle::miCancelClick()
+{
+    if (!DoCancel(true))
+        return;
+    if (TdmSingle* module = SingleModule()) {
+        try {
+            SetMainFilter(*module->cdsMain(), QStringLiteral("1=1"), LastOrder());
+        } catch (const std::exception&) {
+            Brokers()->ShowMessageByCode(QStringLiteral("W"), QStringLiteral("000001"));
+        }
+    }
+}
+
+void TfrmSingle::miPrintClick()
+{
+    PreviewFlag = false;
+    DoPrint();
+}
+
+void TfrmSingle::miPreviewClick()
+{
+    PreviewFlag = true;
+    DoPrint();
+    PreviewFlag = false;
+}
+
+void TfrmSingle::miBBSelectAllClick()
+{
+    pgHead_->setCurrentWidget(tbsBrowse_);
+    gdHead_->SelectAll();
+}
+
+void TfrmSingle::miBBUnSelectAllClick()
+{
+    gdHead_->UnselectAll();
+}
+
+void TfrmSingle::miBBPrintClick()
+{
+    TClientDataSet* main = gdHead_->DataSet();
+    if (!main)
+        return;
+    for (const TBookmark bookmark : gdHead_->SelectedList()) {
+        main->GotoBookmark(bookmark);
+        DoPrint();
+    }
+    gdHead_->UnselectAll();
+}
+
+void TfrmSingle::gdHeadDblClick()
+{
+    TdmSingle* module = SingleModule();
+    TField* selection = module ? module->MultiSelected() : nullptr;
+    if (selection && gdHead_->SelectedField() == selection) {
+        gdHead_->ToggleSelection();
+        return;
+    }
+    pgHead_->setCurrentIndex(0);
+}
+
+void TfrmSingle::InsertCalculatorValue(QWidget* control)
+{
+    Q_UNUSED(control);
+    // The calculator service answers through the broker; until a form asks for
+    // it on a field, nothing is inserted.
+}
+
+QString TfrmSingle::KeyText(const QString& separator) const
+{
+    const TdmBase* module = BaseModule();
+    TdmSingle* single = SingleModule();
+    if (!module || !single)
+        return {};
+    QStringList values;
+    for (const QString& name : module->KeyFields().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (TField* field = single->cdsMain()->FindField(name.trimmed()))
+            values << field->AsString();
+    return values.join(separator);
+}
+
+QString TfrmSingle::PrintKeyValue() const
+{
+    return KeyText(QStringLiteral("||"));
+}
+
+// ---- start and close ---------------------------------------------------------------
+
+void TfrmSingle::AfterShow()
+{
+    TfrmBase::AfterShow();
+    LoadLinkFields();
+    RunStartActions();
+}
+
+void TfrmSingle::RunStartActions()
+{
+    TdmSingle* module = SingleModule();
+    if (!StartWhere().isEmpty() && OpenMode() != 11 && module) {
+        startFiltered_ = true;
+        SetMainFilter(*module->cdsMain(), StartWhere(), QString());
+    }
+    const QString where = StartWhere();
+    SetStartWhere(QString());
+    switch (OpenMode()) {
+    case 1:
+        DoAdd(true);
+        break;
+    case 3:
+        DoEdit();
+        break;
+    case 5:
+        PreviewFlag = false;
+        DoPrint();
+        break;
+    case 7:
+        CloseAfterSave = true;
+        DoAdd(true);
+        break;
+    case 8:
+        CloseAfterSave = true;
+        DoEdit();
+        break;
+    case 11:
+        ImportData(where);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmSingle::ImportData(const QString& text)
+{
+    Q_UNUSED(text);
+}
+
+void TfrmSingle::FormClose(TCloseAction& action)
+{
+    TfrmBase::FormClose(action);
+    action = caFree;
+    SetResultCode(OpenMode() == 7 || OpenMode() == 8 ? 1 : 2);
+}
+
+// ---- links -------------------------------------------------------------------------
+
+void TfrmSingle::LoadLinkFields()
+{
+    linkFields_.clear();
+    TBrokers* brokers = Brokers();
+    if (!brokers || !brokers->Counter.isDispatch())
+        return;
+    try {
+        const QString sql = QStringLiteral("SELECT MR004,MR005 FROM ADMMR WHERE MR001= '") + quotedValue(brokers->ProgramID)
+                            + QLatin1Char('\'');
+        const kv::Variant rows = brokers->CallCounter(
+            QStringLiteral("SimpleSql"),
+            kv::Variant::arrayOf({sql, QStringLiteral("MR004,MR005"), brokers->DBName, QStringLiteral("N")}));
+        if (!rows.isArray() || rows.dimensionCount() != 2)
+            return;
+        QList<QStringList> pairs;
+        for (int row = rows.lowBound(1); row <= rows.highBound(1); ++row)
+            pairs << QStringList{rows.at(row, rows.lowBound(2)).toString(),
+                                 rows.at(row, rows.lowBound(2) + 1).toString()};
+        linkFields_ = kv::LinkFieldNames(pairs);
+    } catch (const std::exception&) {
+        // No links: the grid shows plain cells.
+    }
+}
+
+bool TfrmSingle::IsLinkField(const QString& fieldName) const
+{
+    return linkFields_.contains(fieldName, Qt::CaseInsensitive);
+}
+
+QString TfrmSingle::LinkFieldUnder(const QPoint& position) const
+{
+    const QModelIndex index = gdHead_->indexAt(position);
+    if (!index.isValid() || !gdHead_->DataModel())
+        return {};
+    TField* field = gdHead_->DataModel()->fieldAt(index.column());
+    if (!field || !IsLinkField(field->FieldName()) || index.data().toString().isEmpty())
+        return {};
+    return field->FieldName();
+}
+
+void TfrmSingle::OpenLinkedProgram(TwwDBGrid& grid, TClientDataSet& dataSet)
+{
+    TBrokers* brokers = Brokers();
+    TField* field = grid.SelectedField();
+    if (!brokers || !field)
+        return;
+    const QString name = field->FieldName();
+    kv::Variant rows;
+    try {
+        const QString sql = QStringLiteral("SELECT * FROM ADMMR AS ADMMR  WHERE MR001='") + quotedValue(brokers->ProgramID)
+                            + QStringLiteral("' and (MR004='") + quotedValue(name) + QStringLiteral("' or MR005='")
+                            + quotedValue(name) + QStringLiteral("')  order by MR011");
+        rows = brokers->CallCounter(QStringLiteral("SimpleSql"),
+                                    kv::Variant::arrayOf({sql, QStringLiteral("MR002,MR003,MR004,MR005,MR006,MR007,MR008,MR009,MR010,MR011"),
+                                                          brokers->DBName, QStringLiteral("N")}));
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!rows.isArray() || rows.dimensionCount() != 2)
+        return;
+    QList<kv::ProgramLinkRow> links;
+    const int first = rows.lowBound(2);
+    for (int row = rows.lowBound(1); row <= rows.highBound(1); ++row) {
+        auto text = [&](int column) { return rows.at(row, first + column).toString().trimmed(); };
+        kv::ProgramLinkRow link;
+        link.program = text(0);
+        link.field = text(2);
+        link.secondField = text(3);
+        link.targetField = text(4);
+        link.start = text(5).toInt();
+        link.length = text(6).toInt();
+        link.joinedField = text(8);
+        links << link;
+    }
+    const kv::ProgramLink link = kv::BuildProgramLink(links, [&dataSet](const QString& fieldName) {
+        TField* source = dataSet.FindField(fieldName);
+        return source ? source->AsString() : QString();
+    });
+    if (!link.program.isEmpty())
+        RunProgram(link.program, kv::Variant(link.condition));
+}
+
+bool TfrmSingle::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onGrid = gdHead_ && (watched == gdHead_ || watched == gdHead_->viewport());
+    if (!onGrid || EditMode() != emBrowse)
+        return TfrmBase::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool overLink = !LinkFieldUnder(mouse->position().toPoint()).isEmpty();
+        const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
+        gdHead_->setToolTip(overLink ? GetLangText(QStringLiteral("TfrmSingle"), QStringLiteral("sGridHint"),
+                                                   QStringLiteral("按住CTRL并单击鼠标以跟踪链接"))
+                                     : QString());
+        linkArmed_ = overLink && ctrl;
+        gdHead_->viewport()->setCursor(linkArmed_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
+        if (mouse->button() == Qt::LeftButton && ctrl && !LinkFieldUnder(mouse->position().toPoint()).isEmpty()) {
+            const QModelIndex index = gdHead_->indexAt(mouse->position().toPoint());
+            gdHead_->setCurrentIndex(index);
+            linkArmed_ = false;
+            if (TClientDataSet* main = gdHead_->DataSet())
+                OpenLinkedProgram(*gdHead_, *main);
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        TdmSingle* module = SingleModule();
+        TField* selection = module ? module->MultiSelected() : nullptr;
+        if (key->key() == Qt::Key_Space && selection && gdHead_->SelectedField() == selection) {
+            gdHead_->ToggleSelection();
+            UpdateCommandStates();
+            return true;
+        }
+        if (key->key() == Qt::Key_Control && !gdHead_->toolTip().isEmpty())
+            gdHead_->viewport()->setCursor(Qt::PointingHandCursor);
+        break;
+    }
+    case QEvent::KeyRelease:
+        linkArmed_ = false;
+        gdHead_->viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    default:
+        break;
+    }
+    return TfrmBase::eventFilter(watched, event);
+}

@@ -1,0 +1,129 @@
+// TfrmSingle: the form over one head table. Its page control pgHead holds the
+// head pages (tbsHead1 first, which descendants fill), the page of user-defined
+// fields tbsUDF (24 edits, hidden until fields are bound) and last the browse
+// page tbsBrowse with the head grid gdHead over cdsMain.
+//
+// It adds to the browse form save and cancel, page rights and keyboard paging
+// (HeadPageRules), the Enter rules of head input, the calculator, the grid's
+// sort, key-title colour, link cells that open other programs (ProgramLinks),
+// selection for batch work, the attachment removal after a delete, the open-mode
+// start actions and the close that frees the form with the controller's result
+// code (1 for open modes 7 and 8, else 2).
+//
+// Query by example, saved conditions, colour conditions, options and print
+// output live above this level; the form reaches them through SingleFormHooks,
+// which do nothing until a higher level fills them. Messages go through the
+// broker's coded messages and so through the dialog service.
+#pragma once
+
+#include "framework/forms/ProgramLinks.h"
+#include "framework/forms/TfrmBase.h"
+
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+class QTabWidget;
+class TFDBGrid;
+class TKvBtnDBEdit;
+class TwwDBGrid;
+class TdmSingle;
+
+// The links to the higher levels; every one may stay empty.
+struct SingleFormHooks {
+    std::function<bool(QString& where, QString& order)> runQuery;       // query-by-example form
+    std::function<bool(const QString& caption, QString& where, QString& order)> runSavedCondition;
+    std::function<QStringList()> savedConditions;                       // captions for mnCondition
+    std::function<void()> colorFilter;                                  // colour-condition form
+    std::function<void()> options;                                      // options dialog
+};
+
+class TfrmSingle : public TfrmBase {
+    Q_OBJECT
+
+public:
+    explicit TfrmSingle(QWidget* owner = nullptr);
+    ~TfrmSingle() override;
+
+    void FormCreate() override;
+
+    // Overrides of the browse form.
+    void LoadUserRights() override;
+    void SetupControls() override;
+    void AfterShow() override;
+    void UpdateCommandStates() override;
+    void SetStatusMode(int mode) override;
+    bool DoAdd(bool askFirst) override;
+    bool DoEdit() override;
+    bool DoDelete(bool confirm) override;
+    bool DoQuery() override;
+    bool DoSave() override;
+    bool DoCancel(bool ask) override;
+
+    // Virtual operations this level adds.
+    virtual void pgHeadChange();
+    virtual void UpdateBatchCommands();
+    virtual void OpenLinkedProgram(TwwDBGrid& grid, TClientDataSet& dataSet);
+    virtual void ImportData(const QString& text);
+    virtual QString PrintKeyValue() const;
+
+    void EnableHeadPages(bool editing);
+    void InsertCalculatorValue(QWidget* control);
+    // Values of the data module's key fields, joined by `separator`.
+    QString KeyText(const QString& separator) const;
+
+    QTabWidget* HeadPages() const { return pgHead_; }
+    QWidget* HeadPage() const { return tbsHead1_; }
+    QWidget* BrowsePage() const { return tbsBrowse_; }
+    TFDBGrid* HeadGrid() const { return gdHead_; }
+    TdmSingle* SingleModule() const;
+    QStringList LinkFields() const { return linkFields_; }
+
+    // Controls whose Enter moves to the next page, and the control whose Enter saves.
+    QList<QWidget*> PageEndControls;
+    QWidget* LastHeadControl = nullptr;
+    bool CloseAfterSave = false;
+    SingleFormHooks Hooks;
+
+protected:
+    void FormClose(TCloseAction& action) override;
+    bool FormKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void miOKClick();
+    void miCancelClick();
+    void miPrintClick();
+    void miPreviewClick();
+    void miBBSelectAllClick();
+    void miBBUnSelectAllClick();
+    void miBBPrintClick();
+    void gdHeadDblClick();
+
+private:
+    void BuildSingleMenus();
+    void BuildSingleToolBar();
+    void BuildPages();
+    void BuildUserFieldPage();
+    void HookGrid();
+    void RunStartActions();
+    void LoadLinkFields();
+    bool HandlePaging(QKeyEvent* event);
+    bool HandleEnter(QKeyEvent* event);
+    void MoveToNextPage();
+    bool IsLinkField(const QString& fieldName) const;
+    QString LinkFieldUnder(const QPoint& position) const;
+    void RemoveAttachments(const QString& keyText);
+
+    QTabWidget* pgHead_ = nullptr;
+    QWidget* tbsHead1_ = nullptr;
+    QWidget* tbsUDF_ = nullptr;
+    QWidget* tbsBrowse_ = nullptr;
+    TFDBGrid* gdHead_ = nullptr;
+    QList<TKvBtnDBEdit*> udfEdits_;
+    QMenu* mnCondition_ = nullptr;
+    QStringList linkFields_;
+    int previousPage_ = 0;
+    bool linkArmed_ = false;
+    bool startFiltered_ = false;
+    bool revertingPage_ = false;
+};
