@@ -148,7 +148,7 @@ void fillSystem(Database& database)
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>"
         "<!--画面格式-->"
         "<MT_User CompanyID=\"KVT01\" ProgID=\"VENQ31\"><Components>"
-        "<Component ID=\"edMA012\"><DisplayLabel>业务负责人</DisplayLabel></Component>"
+        "<Component ID=\"lblMA012\"><DisplayLabel>业务负责人</DisplayLabel></Component>"
         "</Components></MT_User>"});
 
     // Computed fields of the supplier head: the grade of a new supplier, and the

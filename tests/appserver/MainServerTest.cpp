@@ -344,7 +344,7 @@ TEST_F(MainServerTest, FormatDocumentOfTheUserWinsOverTheCompanys)
             renamed << reader.readElementText();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    EXPECT_EQ(renamed, QStringList({"edMA012", "业务负责人"}));
+    EXPECT_EQ(renamed, QStringList({"lblMA012", "业务负责人"}));
 
     auto database = kvtest::DemoFixture::open(file);
     database->execute("INSERT INTO ADMFM (FM001, FM002, FM003, FM004) VALUES (?, ?, ?, ?)",

@@ -397,12 +397,12 @@ void TMT_Doc::ApplyToDataSet(TClientDataSet& dataSet, const QString& id)
         order.at(position)->SetIndex(position);
 }
 
-bool TMT_Doc::LoadFromServer(const kv::Variant& appServer, const QString& programId, const QString& company)
+bool TMT_Doc::LoadFromServer(const kv::Variant& appServer, const QString& programId, const QString& userId)
 {
     QString text;
     try {
         if (appServer.isDispatch())
-            text = appServer.call(QStringLiteral("GetFormat"), {programId, company}).toString();
+            text = appServer.call(QStringLiteral("GetFormat"), {programId, userId}).toString();
     } catch (const std::exception&) {
         // A server without format documents: the screen keeps its own layout.
         text.clear();

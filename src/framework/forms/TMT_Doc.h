@@ -88,10 +88,11 @@ public:
     bool SetProperty(QObject* component, const QString& name, const QString& value);
 
     // Replaces the document with the one the application server keeps for the program
-    // and company ("GetFormat"), converted to simplified script when the database is
+    // and user ("GetFormat"; the server answers the company's document of the logged-in
+    // company when the user has none of their own), converted to simplified script when the database is
     // traditional. An empty answer, text that does not parse or a failed call leaves
     // the empty document; true when the server's document was taken.
-    bool LoadFromServer(const kv::Variant& appServer, const QString& programId, const QString& company);
+    bool LoadFromServer(const kv::Variant& appServer, const QString& programId, const QString& userId);
 
 private:
     using Change = std::function<bool()>;

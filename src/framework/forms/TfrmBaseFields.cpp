@@ -97,7 +97,7 @@ TMT_Doc& TfrmBase::FormatDocument()
     if (!formatDocument_) {
         formatDocument_ = std::make_unique<TMT_Doc>(KvConverter());
         if (TdmBase* module = BaseModule())
-            formatDocument_->LoadFromServer(module->AppServer(), Brokers()->ProgramID, Brokers()->Company);
+            formatDocument_->LoadFromServer(module->AppServer(), Brokers()->ProgramID, Brokers()->UserID);
     }
     return *formatDocument_;
 }
