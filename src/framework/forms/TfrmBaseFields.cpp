@@ -62,7 +62,8 @@ void TfrmBase::ApplyFieldAccess(const QString& list, const QString& how)
         return;
     const bool readOnly = sameName(how, QStringLiteral("ReadOnly"));
     const bool disabled = sameName(how, QStringLiteral("Disabled"));
-    for (const kv::DataSetFieldList::Entry& entry : kv::DataSetFieldList::Parse(list).entries()) {
+    const kv::DataSetFieldList fieldList = kv::DataSetFieldList::Parse(list);
+    for (const kv::DataSetFieldList::Entry& entry : fieldList.entries()) {
         auto* dataSet = module->findChild<TClientDataSet*>(entry.dataSetName);
         if (!dataSet)
             continue;
