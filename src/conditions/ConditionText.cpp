@@ -1,5 +1,7 @@
 #include "conditions/ConditionText.h"
 
+#include "framework/data/TextHelpers.h"
+
 #include <QStringList>
 
 namespace kv {
@@ -87,9 +89,7 @@ bool isWordBoundary(const QString& text, qsizetype position)
 
 QString quotedSqlText(const QString& value)
 {
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+    return kv::sqlQuoted(value);
 }
 
 void appendConditionPart(QString& whereText, const QString& part)

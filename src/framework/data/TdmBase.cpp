@@ -37,10 +37,6 @@ QString entryValue(const QString& entry)
     return equals < 0 ? QString() : entry.mid(equals + 1);
 }
 
-QString quotedSql(const QString& text)
-{
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 // The keys the rights server allows: an array of keys, or one text of keys
 // separated by ";", "," or line breaks. Keys are matched whole, never as a part
@@ -355,7 +351,7 @@ int TdmBase::CurrencyDecimals(const QString& currencyCode, TCurrencyDigitType ki
     Variant rows;
     try {
         const QString sql = QStringLiteral("select top 1 MF001,MF003,MF004,MF005,MF006 from $$CMSMF CMSMF where MF001=")
-                            + quotedSql(currencyCode);
+                            + kv::sqlQuoted(currencyCode);
         rows = Brokers()->CallCounter(QStringLiteral("SimpleSql"),
                                       Variant::arrayOf({sql, QStringLiteral("MF001,MF003,MF004,MF005,MF006"),
                                                         Brokers()->DBName, QStringLiteral("N")}));
@@ -553,7 +549,7 @@ QString TdmBase::keyTextOf(TClientDataSet& dataSet, const QString& keyColumns, c
         TField* field = dataSet.FieldByName(column.trimmed());
         const QString value = field->AsString();
         conditions << table + QLatin1Char('.') + field->FieldName() + QLatin1Char('=')
-                          + (kv::isNumericType(field->DataType()) ? value : quotedSql(value));
+                          + (kv::isNumericType(field->DataType()) ? value : kv::sqlQuoted(value));
     }
     return conditions.join(QStringLiteral(" and "));
 }

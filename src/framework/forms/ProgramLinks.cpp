@@ -1,13 +1,10 @@
 #include "framework/forms/ProgramLinks.h"
 
+#include "framework/data/TextHelpers.h"
+
 namespace kv {
 
 namespace {
-
-QString quoted(const QString& value)
-{
-    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 QString linkedValue(const ProgramLinkRow& row, const std::function<QString(const QString&)>& valueOf)
 {
@@ -33,7 +30,7 @@ ProgramLink BuildProgramLink(const QList<ProgramLinkRow>& rows,
     for (const ProgramLinkRow& row : rows) {
         if (row.program.compare(link.program, Qt::CaseInsensitive) != 0 || row.targetField.isEmpty())
             continue;
-        terms << row.targetField + QLatin1Char('=') + quoted(linkedValue(row, valueOf));
+        terms << row.targetField + QLatin1Char('=') + kv::sqlQuoted(linkedValue(row, valueOf));
     }
     link.condition = terms.join(QStringLiteral(" and "));
     return link;

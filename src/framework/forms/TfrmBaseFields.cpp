@@ -5,6 +5,7 @@
 #include "environment/AlertLog.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
+#include "framework/data/TextHelpers.h"
 #include "framework/forms/DataSetFieldList.h"
 #include "framework/forms/FormatDocumentError.h"
 #include "framework/forms/GridViewFile.h"
@@ -281,9 +282,7 @@ bool TfrmBase::RefreshColorData()
             const kv::FieldType type = field->DataType();
             const bool plain = type == kv::FieldType::SmallInt || type == kv::FieldType::Integer
                 || type == kv::FieldType::Float || type == kv::FieldType::Bytes;
-            const QString value = plain ? field->AsString()
-                                        : QLatin1Char('\'') + field->AsString().replace(QLatin1Char('\''), QStringLiteral("''"))
-                    + QLatin1Char('\'');
+            const QString value = plain ? field->AsString() : kv::sqlQuoted(field->AsString());
             terms.append((table.isEmpty() ? QString() : table + QLatin1Char('.')) + field->FieldName() + QLatin1Char('=')
                          + value);
         }
