@@ -110,6 +110,7 @@ public:
     bool FastInput() const { return fastInput_; }
     void SetFastInput(bool fastInput) { fastInput_ = fastInput; }
     QString ReportSetting() const { return reportSetting_; }
+    void SetReportSetting(const QString& setting) { reportSetting_ = setting; }
     // The three profile strings: the company database (element 2 of the start
     // array, the profile file's name before the start), the client folder and the
     // folder the profile was looked for in, both in the profile's notation ending in "\".

@@ -2,6 +2,9 @@
 
 #include "controls/TFDBGrid.h"
 #include "controls/TKvBtnDBEdit.h"
+#include "controls/TwwDBComboBox.h"
+#include "environment/TCodeConverter.h"
+#include "platform/ui/PropertyAccess.h"
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
@@ -22,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -45,6 +49,39 @@ const QColor LinkColor = QColor::fromRgb(0, 0, 0xFF);        // 0xFF0000 as 0x00
 QString quotedValue(const QString& value)
 {
     return QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// The field a calculator key or answer is for: a data control's, or a grid's column.
+TField* calculatorField(QWidget* control)
+{
+    if (auto* grid = qobject_cast<TwwDBGrid*>(control))
+        return grid->SelectedField();
+    const auto* data = dynamic_cast<const TDataControl*>(control);
+    return data ? data->Field() : nullptr;
+}
+
+bool calculatorWritable(QWidget* control, const TField& field)
+{
+    if (!field.CanModify())
+        return false;
+    if (auto* grid = qobject_cast<TwwDBGrid*>(control))
+        return !grid->ReadOnly();
+    const auto* data = dynamic_cast<const TDataControl*>(control);
+    return data && data->CanEdit();
+}
+
+bool isNumericField(const TField& field)
+{
+    switch (field.DataType()) {
+    case kv::FieldType::SmallInt:
+    case kv::FieldType::Integer:
+    case kv::FieldType::LargeInt:
+    case kv::FieldType::Float:
+    case kv::FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -86,6 +123,7 @@ void TfrmSingle::BuildSingleMenus()
         formats->setObjectName(QStringLiteral("miVoucherFormats"));
         formats->menuAction()->setEnabled(false);
         data->addMenu(formats);
+        connect(data, &QMenu::aboutToShow, this, [this, formats] { FillVoucherFormats(formats, false); });
     }
     if (auto* functions = findChild<QMenu*>(QStringLiteral("MenuItem11"))) {
         functions->addSeparator();
@@ -125,6 +163,7 @@ void TfrmSingle::BuildSingleMenus()
     auto* printFormats = new QMenu(QStringLiteral("凭证格式"), print);
     printFormats->setObjectName(QStringLiteral("miVoucherFormatsPrint"));
     print->addMenu(printFormats);
+    connect(print, &QMenu::aboutToShow, this, [this, printFormats] { FillVoucherFormats(printFormats, false); });
     auto* colors = new QMenu(this);
     colors->setObjectName(QStringLiteral("pmColorCondition"));
     auto* f2 = new QMenu(this);
@@ -260,11 +299,15 @@ void TfrmSingle::LoadUserRights()
 {
     TfrmBase::LoadUserRights();
     pgHead_->setCurrentIndex(0);
+    SetupUserFields();
 }
 
 void TfrmSingle::SetupControls()
 {
     TfrmBase::SetupControls();
+    CollectComboRequiredFields();
+    ColorManaged = GetUserDefine(QStringLiteral("InputSettings003"), QStringLiteral("IsColorManage"), false);
+    SetFastInput(GetUserDefine(QStringLiteral("InputSettings004"), QStringLiteral("FastInputEnabled"), true));
     pgHead_->setTabVisible(pgHead_->indexOf(tbsUDF_), false);
     if (TdmSingle* module = SingleModule()) {
         gdHead_->SetDataSource(module->dsMain());
@@ -276,6 +319,7 @@ void TfrmSingle::SetupControls()
 void TfrmSingle::SetStatusMode(int mode)
 {
     constexpr int BrowseStatus = 1;
+    constexpr int EditStatus = 2;
     const bool editing = mode != BrowseStatus;
     const int count = pgHead_->count();
     for (int index = 0; index < count - 1; ++index)
@@ -283,8 +327,25 @@ void TfrmSingle::SetStatusMode(int mode)
             if (!qobject_cast<QRadioButton*>(button) && button->metaObject()->className() != QByteArray("QCheckBox")
                 && button->inherits("TGSpeedButton"))
                 button->setEnabled(editing);
+    EnableKeyFieldControls(mode != EditStatus);
     EnableHeadPages(editing);
     TfrmBase::SetStatusMode(mode);
+}
+
+// A record's key is given when it is added and never changed afterwards.
+void TfrmSingle::EnableKeyFieldControls(bool enabled)
+{
+    TdmSingle* module = SingleModule();
+    if (!module)
+        return;
+    QStringList keys = module->KeyFields().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& key : keys)
+        key = key.trimmed();
+    for (QWidget* control : ClientArea()->findChildren<QWidget*>()) {
+        const auto* data = dynamic_cast<const TDataControl*>(control);
+        if (data && data->DataSource() == module->dsMain() && keys.contains(data->DataField(), Qt::CaseInsensitive))
+            control->setEnabled(enabled);
+    }
 }
 
 void TfrmSingle::EnableHeadPages(bool editing)
@@ -319,6 +380,8 @@ bool TfrmSingle::FormKeyDown(QKeyEvent* event)
         return true;
     }
     if (HandlePaging(event))
+        return true;
+    if (HandleCalculatorKey(event))
         return true;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier && HandleEnter(event))
         return true;
@@ -406,7 +469,35 @@ void TfrmSingle::UpdateCommandStates()
             button->setEnabled(editing);
     if (pgHead_)
         pgHead_->setTabVisible(pgHead_->indexOf(tbsBrowse_), !editing);
+    UpdatePrintCommands();
     UpdateBatchCommands();
+}
+
+// Printing needs a report setting and a browsed record; the spreadsheet export a
+// browsed data set with records; the colour filter goes with the query.
+void TfrmSingle::UpdatePrintCommands()
+{
+    const bool editing = EditMode() != emBrowse;
+    bool printable = false;
+    if (auto* print = findChild<QToolButton*>(QStringLiteral("btnPrint"))) {
+        print->setEnabled(print->isEnabled() && !ReportSetting().isEmpty() && !editing);
+        printable = print->isEnabled();
+    }
+    for (const char* name : {"miPrint", "miPreview"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(printable);
+    if (auto* formats = findChild<QMenu*>(QStringLiteral("miVoucherFormats")))
+        formats->menuAction()->setEnabled(printable);
+    const TClientDataSet* main = SingleModule() ? SingleModule()->cdsMain() : nullptr;
+    const bool exportable = main && main->Active() && !main->IsEmpty() && !editing && Commands().Print;
+    for (const char* name : {"miTable2Excel", "miTable2Excel2"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(exportable);
+    auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery"));
+    if (auto* colorFilter = findChild<QToolButton*>(QStringLiteral("btnColorQuery")); colorFilter && query) {
+        colorFilter->setEnabled(query->isEnabled());
+        colorFilter->setVisible(ColorManaged && Hooks.colorFilter && !query->isHidden());
+    }
 }
 
 void TfrmSingle::UpdateBatchCommands()
@@ -593,11 +684,49 @@ void TfrmSingle::gdHeadDblClick()
     pgHead_->setCurrentIndex(0);
 }
 
+bool TfrmSingle::HandleCalculatorKey(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed != QLatin1String("+") && typed != QLatin1String("*") && typed != QLatin1String("/"))
+        return false;
+    QWidget* focused = focusWidget();
+    const TField* field = calculatorField(focused);
+    if (!field || !isNumericField(*field))
+        return false;
+    InsertCalculatorValue(focused);
+    return true;
+}
+
 void TfrmSingle::InsertCalculatorValue(QWidget* control)
 {
-    Q_UNUSED(control);
-    // The calculator service answers through the broker; until a form asks for
-    // it on a field, nothing is inserted.
+    TBrokers* brokers = Brokers();
+    if (!control || !brokers)
+        return;
+    TField* field = calculatorField(control);
+    try {
+        QString expression = field ? field->DisplayText()
+                                   : kv::PropertyAccess::getProperty(control, QStringLiteral("Text")).toString();
+        const QString result = brokers->GetCalcValue(expression);
+        if (result.isEmpty() || !control->isEnabled())
+            return;
+        if (!field) {
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            if (edit && !edit->isReadOnly())
+                edit->setText(result);
+            return;
+        }
+        if (!calculatorWritable(control, *field))
+            return;
+        const QString editText = field->Text();
+        bool isNumber = false;
+        const double value = result.toDouble(&isNumber);
+        if (isNumber && editText.endsWith(QLatin1Char('%')) && editText != field->DisplayText())
+            field->SetAsFloat(value * 100);
+        else
+            field->SetText(result);
+    } catch (const std::exception&) {
+        // The calculator's answer does not fit the field: the value stays as it was.
+    }
 }
 
 QString TfrmSingle::KeyText(const QString& separator) const
@@ -615,7 +744,45 @@ QString TfrmSingle::KeyText(const QString& separator) const
 
 QString TfrmSingle::PrintKeyValue() const
 {
-    return KeyText(QStringLiteral("||"));
+    if (!PrintKeyField.isEmpty())
+        return PrintKeyField;
+    const TdmBase* module = BaseModule();
+    return module ? module->KeyFields().section(QLatin1Char(','), 0, 0).trimmed() : QString();
+}
+
+bool TfrmSingle::CheckRequired(TClientDataSet& dataSet)
+{
+    TdmSingle* module = SingleModule();
+    if (EditMode() != emBrowse && module && &dataSet == module->cdsMain()) {
+        const QString required = RequiredFields();
+        const auto restore = qScopeGuard([this, required] { SetRequiredFields(required); });
+        SetRequiredFields(dataSet.objectName() + QLatin1Char(':') + module->KeyFields());
+        if (!TfrmBase::CheckRequired(dataSet))
+            return false;
+    }
+    return TfrmBase::CheckRequired(dataSet);
+}
+
+// An enabled, writable combo box over a writable head field is one the user must
+// choose in; an installation in simplified script only on both sides does not ask.
+void TfrmSingle::CollectComboRequiredFields()
+{
+    TdmSingle* module = SingleModule();
+    const TCodeConverter* converter = KvConverter();
+    if (!module || (converter && converter->UICodePage() == QLatin1String("936")
+                    && converter->DBCodePage() == QLatin1String("936")))
+        return;
+    TClientDataSet& main = *module->cdsMain();
+    QStringList fields;
+    for (TwwDBComboBox* combo : findChildren<TwwDBComboBox*>()) {
+        if (combo->testAttribute(Qt::WA_ForceDisabled) || combo->ReadOnly() || combo->DataSource() != module->dsMain())
+            continue;
+        const TField* field = main.FindField(combo->DataField());
+        if (field && !field->ReadOnly())
+            fields << field->FieldName();
+    }
+    if (!fields.isEmpty())
+        AddRequiredFields(main.objectName() + QLatin1Char(':') + fields.join(QLatin1Char(',')));
 }
 
 // ---- start and close ---------------------------------------------------------------
@@ -625,6 +792,8 @@ void TfrmSingle::AfterShow()
     TfrmBase::AfterShow();
     LoadLinkFields();
     RunStartActions();
+    if (CloseAfterShow)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TfrmSingle::RunStartActions()
@@ -661,11 +830,8 @@ void TfrmSingle::RunStartActions()
     default:
         break;
     }
-}
-
-void TfrmSingle::ImportData(const QString& text)
-{
-    Q_UNUSED(text);
+    if (OpenMode() != 10)
+        SetUserFieldHints();
 }
 
 void TfrmSingle::FormClose(TCloseAction& action)

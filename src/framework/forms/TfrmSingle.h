@@ -22,12 +22,17 @@
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QTabWidget;
 class TFDBGrid;
 class TKvBtnDBEdit;
 class TwwDBGrid;
 class TdmSingle;
+
+namespace kv {
+struct DataImportDocument;
+}
 
 // The links to the higher levels; every one may stay empty.
 struct SingleFormHooks {
@@ -59,16 +64,37 @@ public:
     bool DoQuery() override;
     bool DoSave() override;
     bool DoCancel(bool ask) override;
+    // In edit or add mode the key fields are checked first, then the required list.
+    bool CheckRequired(TClientDataSet& dataSet) override;
+    // F2 on a user-defined edit opens its lookup (or the phrases).
+    void OnF2Key(int key, QWidget* control) override;
 
     // Virtual operations this level adds.
     virtual void pgHeadChange();
     virtual void UpdateBatchCommands();
     virtual void OpenLinkedProgram(TwwDBGrid& grid, TClientDataSet& dataSet);
     virtual void ImportData(const QString& text);
+    // The print key field's name (PrintKeyField, else the first key field): the
+    // voucher formats' default is kept per report setting and this name.
     virtual QString PrintKeyValue() const;
+    // Adds to the required list every combo box the user must fill (see the .cpp).
+    virtual void CollectComboRequiredFields();
+    // Fills `menu` with the report's formats from "WARRANT" (when empty, or always
+    // with `rebuild`) and ticks the format stored as this machine's default.
+    virtual void FillVoucherFormats(QMenu* menu, bool rebuild);
+    // Binds the user-defined edits to the "UDFnn" fields of cdsMain and labels them.
+    virtual void SetupUserFields();
+    // The button hints and hints of the bound user-defined edits.
+    virtual void SetUserFieldHints();
 
     void EnableHeadPages(bool editing);
+    // Controls bound to a key field of cdsMain: disabled while a record is edited.
+    void EnableKeyFieldControls(bool enabled);
+    // Hands the control's value to the calculator and writes the answer back:
+    // into the bound field (x100 for a field shown as a percentage) or a plain edit.
     void InsertCalculatorValue(QWidget* control);
+    // Asks to set or clear the ticked format as this machine's default and keeps it.
+    void MenuItemVoucherFormatClick(QAction* item);
     // Values of the data module's key fields, joined by `separator`.
     QString KeyText(const QString& separator) const;
 
@@ -78,11 +104,17 @@ public:
     TFDBGrid* HeadGrid() const { return gdHead_; }
     TdmSingle* SingleModule() const;
     QStringList LinkFields() const { return linkFields_; }
+    QList<TKvBtnDBEdit*> UserFieldEdits() const { return udfEdits_; }
 
     // Controls whose Enter moves to the next page, and the control whose Enter saves.
     QList<QWidget*> PageEndControls;
     QWidget* LastHeadControl = nullptr;
     bool CloseAfterSave = false;
+    // Set by an import: the form closes right after it is shown.
+    bool CloseAfterShow = false;
+    QString PrintKeyField;
+    // Records are coloured by the colour conditions (the user's setting).
+    bool ColorManaged = false;
     SingleFormHooks Hooks;
 
 protected:
@@ -113,6 +145,13 @@ private:
     bool IsLinkField(const QString& fieldName) const;
     QString LinkFieldUnder(const QPoint& position) const;
     void RemoveAttachments(const QString& keyText);
+    bool HandleCalculatorKey(QKeyEvent* event);
+    void UpdatePrintCommands();
+    void ImportRecords(const kv::DataImportDocument& document);
+    void ShowImportError(const QString& message);
+    void TickDefaultFormat(QMenu& menu);
+    QString UserFieldLabel(const QString& fieldName, int number, const kv::Variant& labels) const;
+    void UserFieldLookUp(TKvBtnDBEdit& edit);
 
     QTabWidget* pgHead_ = nullptr;
     QWidget* tbsHead1_ = nullptr;
