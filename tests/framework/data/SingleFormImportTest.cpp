@@ -3,12 +3,14 @@
 // the import text becomes a saved supplier, and a text that cannot be imported
 // whole says why and which records were saved.
 #include "DemoServerFixture.h"
+#include "FakeService.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "support/ConnectedForm.h"
 
 #include "framework/data/TdmSingle.h"
 #include "framework/forms/TfrmSingle.h"
+#include "platform/dataset/TSocketConnection.h"
 #include "platform/ui/ScriptedDialogService.h"
 
 #include <QTemporaryDir>
@@ -48,6 +50,12 @@ protected:
         ASSERT_TRUE(QFile::copy(demoDatabase(), database));
         session = std::make_unique<Connected>(database, QStringLiteral("127.0.0.1"), 211, QStringLiteral("dmSingle"),
                                             Connected::Session{DemoIdentity::user, QStringLiteral("SYS150=Y")});
+        // The shell's message catalogue: "000032" shows its text as given.
+        manager->on("GetMessage", [](std::vector<kv::Variant>& arguments) {
+            const QString code = arguments.at(1).toString();
+            return kv::Variant(code == "000032" ? QStringLiteral("%s") : arguments.at(0).toString() + code);
+        });
+        session->form->Brokers()->Manager = asVariant(manager);
         session->form->LoadUserRights();
         ASSERT_TRUE(session->module->IsConnected());
         session->form->SetupControls();
@@ -65,7 +73,7 @@ protected:
     {
         QStringList texts;
         for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text;
+            texts << request.text.trimmed();
         return texts;
     }
 
@@ -74,6 +82,7 @@ protected:
     QString database;
     kv::ScriptedDialogService dialogs;
     kv::ScopedDialogService scopedDialogs{dialogs};
+    std::shared_ptr<FakeService> manager = std::make_shared<FakeService>("Manager");
     std::unique_ptr<Connected> session;
 };
 
@@ -129,8 +138,9 @@ TEST_F(SingleFormImportTest, RefusedSaveStopsTheImportAndNamesWhatWasSaved)
     // S001 exists already: the server refuses the second record.
     import(importText(headRow("N001", "新厂一") + headRow("S001", "重复") + headRow("N002", "新厂二")));
 
-    ASSERT_FALSE(shown().isEmpty());
-    EXPECT_EQ(shown().last(), "导入资料第 2 笔未能存档; 已存档 1 笔, 其后的资料未导入");
+    // The server's refusal, the failed save, then what the import did.
+    EXPECT_EQ(shown(), (QStringList{"SQL 错误: UNIQUE constraint failed: PURMA.MA001", "E000008",
+                                    "导入资料第 2 笔未能存档; 已存档 1 笔, 其后的资料未导入"}));
     EXPECT_EQ(suppliers(), before + 1);
     EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='N001'"), "新厂一");
     EXPECT_NE(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "重复");
