@@ -433,3 +433,24 @@ TEST(TfrmSingleTest, UserDefinedEditsLookUpByTheirFormatDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TfrmSingleTest, KeyFieldControlsAreClosedWhileARecordIsEdited)
+{
+    SingleScreen screen;
+    TDBEdit* key = screen.edit("MA001");
+    TDBEdit* name = screen.edit("MA002");
+    const struct {
+        int mode;
+        bool keyEnabled;
+    } rows[] = {{TfrmBase::emEdit, false}, {TfrmBase::emBrowse, true}, {TfrmBase::emAdd, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        screen.form->SetEditMode(row.mode);
+        EXPECT_EQ(key->isEnabledTo(screen.form->HeadPage()), row.keyEnabled);
+        EXPECT_TRUE(name->isEnabledTo(screen.form->HeadPage()));
+    }
+}
+
+} // namespace
