@@ -8,7 +8,12 @@
 // sort, key-title colour, link cells that open other programs (ProgramLinks),
 // selection for batch work, the attachment removal after a delete, the open-mode
 // start actions and the close that frees the form with the controller's result
-// code (1 for open modes 7 and 8, else 2).
+// code (1 for open modes 7 and 8, else 2). Open mode 11 imports records from an
+// import text (DataImport) and closes; a text that cannot be imported whole is
+// reported with what was saved. The print menus list the report's voucher formats
+// with this machine's default (TUserDefIni). The user-defined edits bind the
+// head's "UDFnn" fields, take their labels from "ADMMD" and look values up by the
+// form-format document.
 //
 // Query by example, saved conditions, colour conditions, options and print
 // output live above this level; the form reaches them through SingleFormHooks,
@@ -73,6 +78,8 @@ public:
     virtual void pgHeadChange();
     virtual void UpdateBatchCommands();
     virtual void OpenLinkedProgram(TwwDBGrid& grid, TClientDataSet& dataSet);
+    // Adds every record of an import text (see DataImport.h); a non-empty text
+    // makes the form close right after it is shown, whatever the outcome.
     virtual void ImportData(const QString& text);
     // The print key field's name (PrintKeyField, else the first key field): the
     // voucher formats' default is kept per report setting and this name.

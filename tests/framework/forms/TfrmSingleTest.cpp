@@ -6,6 +6,7 @@
 #include "framework/data/FakeService.h"
 
 #include "controls/TDBEdit.h"
+#include "controls/TFDBGrid.h"
 #include "controls/TKvBtnDBEdit.h"
 #include "controls/TwwDBComboBox.h"
 #include "environment/TUserDefIni.h"
@@ -31,6 +32,15 @@ namespace {
 class TestSingleForm : public TfrmSingle {
 public:
     void SetClientFolder(const QString& folder) { profileStrings_[1] = folder; }
+    bool DoPrint() override
+    {
+        printed << module()->cdsMain()->FieldByName(QStringLiteral("MA001"))->AsString();
+        return true;
+    }
+    TdmSingle* module() const { return SingleModule(); }
+    using TfrmSingle::miBBPrintClick;
+
+    QStringList printed;
 };
 
 // A hosted single-head form over three local suppliers, with fake shell services
@@ -451,6 +461,26 @@ TEST(TfrmSingleTest, KeyFieldControlsAreClosedWhileARecordIsEdited)
         EXPECT_EQ(key->isEnabledTo(screen.form->HeadPage()), row.keyEnabled);
         EXPECT_TRUE(name->isEnabledTo(screen.form->HeadPage()));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TfrmSingleTest, BatchPrintPrintsEverySelectedRecordOnce)
+{
+    SingleScreen screen;
+    TFDBGrid& grid = *screen.form->HeadGrid();
+    screen.form->miBBPrintClick();
+    EXPECT_EQ(screen.form->printed, QStringList());
+
+    screen.main().SetRecNo(2);
+    grid.ToggleSelection();
+    screen.main().SetRecNo(3);
+    grid.ToggleSelection();
+    screen.form->miBBPrintClick();
+    EXPECT_EQ(screen.form->printed, (QStringList{"S002", "S003"}));
+    EXPECT_TRUE(grid.SelectedList().isEmpty());
 }
 
 } // namespace
