@@ -10,7 +10,9 @@
 // click()). Replacing the items keeps the index while it still names an item and
 // otherwise moves it to the last item (-1 when there are none).
 //
-// The buttons belong to the group; Button(i) is there for the form and for tests.
+// `clicked(int)` stands in for the group box's own clicked(bool), which only a
+// checkable group box sends (this one never is). The buttons belong to the group;
+// Button(i) is there for the form and for tests.
 // GUI thread only.
 #pragma once
 
