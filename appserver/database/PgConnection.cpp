@@ -114,6 +114,21 @@ PgConnection::~PgConnection()
     PQfinish(connection_);
 }
 
+void PgConnection::reconnectWhenLost()
+{
+    // A restarted database server: the next call connects again instead of
+    // failing until this server object is dropped. Prepared statements died
+    // with the old session.
+    if (PQstatus(connection_) != CONNECTION_BAD)
+        return;
+    PQreset(connection_);
+    prepared_.clear();
+    if (PQstatus(connection_) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1")
+                                .arg(QString::fromUtf8(PQerrorMessage(connection_)).trimmed()));
+    PQclear(PQexec(connection_, "SET client_encoding = 'UTF8'"));
+}
+
 PgConnection::Result PgConnection::run(const char* simpleStatements)
 {
     Result result(PQexec(connection_, simpleStatements));
@@ -176,6 +191,7 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
 {
     // Inside the server's own transaction a savepoint keeps its writes; the
     // reading role holds no right to write either way.
+    reconnectWhenLost();
     const bool nested = PQtransactionStatus(connection_) != PQTRANS_IDLE;
     run(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY");
     struct EndRead {
@@ -250,6 +266,7 @@ QByteArray PgConnection::preparedName(const QString& statement)
 
 int PgConnection::execute(const QString& statement, const std::vector<Variant>& parameters)
 {
+    reconnectWhenLost();
     const QByteArray name = preparedName(statement);
     const BoundParameters bound(parameters);
     Result result(PQexecPrepared(connection_, name.constData(), bound.count(), bound.pointers.data(), nullptr, nullptr, 0));
@@ -259,7 +276,11 @@ int PgConnection::execute(const QString& statement, const std::vector<Variant>& 
     return std::atoi(PQcmdTuples(result.get()));
 }
 
-void PgConnection::begin() { run("BEGIN"); }
+void PgConnection::begin()
+{
+    reconnectWhenLost();
+    run("BEGIN");
+}
 void PgConnection::commit() { run("COMMIT"); }
 void PgConnection::rollback() { PQclear(PQexec(connection_, "ROLLBACK")); }
 

@@ -8,7 +8,8 @@
 // PostgreSQL already checked by the server's guard (Database) and translated.
 // The server's own writes run as named prepared statements with bound
 // parameters, each prepared once per connection. Failures raise DatabaseError
-// with a clear text; the password never appears in one.
+// with a clear text; the password never appears in one. A connection the
+// database server dropped (a restart) is opened again on the next call.
 //
 // Used by one thread at a time, like the Database that owns it.
 #pragma once
@@ -52,6 +53,7 @@ private:
     };
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
 
+    void reconnectWhenLost();
     Result run(const char* simpleStatements);          // raises unless it succeeded
     [[noreturn]] void fail(const pg_result* result, const QueryLimits* limits);
     void drain();
