@@ -85,29 +85,9 @@ QString PgDialect::translate(const QString& sql)
     return numberedPlaceholders(upsert(sql));
 }
 
-int PgDialect::placeholderCount(const QString& translated)
-{
-    static const QRegularExpression placeholder(QStringLiteral("\\$(\\d+)"));
-    int highest = 0;
-    for (const QRegularExpressionMatch& match : placeholder.globalMatch(translated))
-        highest = std::max(highest, match.captured(1).toInt());
-    return highest;
-}
-
 QString PgDialect::createStatement(const TableDef& table)
 {
-    QStringList parts;
-    for (const ColumnDef& definition : table.columns) {
-        QString part = QStringLiteral("%1 %2").arg(QLatin1String(definition.name), QLatin1String(pgType(definition.kind)));
-        if (definition.kind == ColumnKind::Text || definition.kind == ColumnKind::Date)
-            part += QStringLiteral(" NOT NULL DEFAULT ''");
-        parts << part;
-    }
-    QStringList keyColumns;
-    for (const char* keyColumn : table.key)
-        keyColumns << QLatin1String(keyColumn);
-    parts << QStringLiteral("PRIMARY KEY (%1)").arg(keyColumns.join(QLatin1Char(',')));
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
+    return table.createStatement(&pgType);
 }
 
 QString PgDialect::resultName(const QString& foldedName, const QString& statement)

@@ -21,8 +21,6 @@ public:
     static QString translate(const QString& sql);
     static QString createStatement(const TableDef& table);
     static QString resultName(const QString& foldedName, const QString& statement);
-    // The count of "$n" placeholders `translate` produced.
-    static int placeholderCount(const QString& translated);
 };
 
 } // namespace kv::server
