@@ -73,7 +73,6 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString filePath() const { return filePath_; }
-    bool isPostgreSql() const { return pg_ != nullptr; }
 
     // Client text: translated, one statement, read-only, limited.
     QueryResult query(const QString& clientSql, const std::vector<Variant>& parameters = {},
