@@ -1,8 +1,9 @@
-// The client SQL path: dialect translation, the order-list check and the
+// The client SQL path: dialect translation (both engines'), the order-list check and the
 // read-only guard over the server's schema (an in-memory database with every
 // table, one row each). Any text must either run read-only within its limits or
 // be refused with DatabaseError/AutomationError; the tables must stay as they were.
 #include "appserver/database/Database.h"
+#include "appserver/database/PgDialect.h"
 #include "appserver/database/SqlText.h"
 
 #include <cstddef>
@@ -28,7 +29,9 @@ kv::server::Database& database()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)kv::server::SqlText::translate(text);
+    const QString translated = kv::server::SqlText::translate(text);
+    (void)kv::server::PgDialect::translate(translated);
+    (void)kv::server::PgDialect::resultName(QStringLiteral("ma001"), text);
     (void)kv::server::SqlText::andClause(text);
     try {
         (void)kv::server::SqlText::orderList(text, {QStringLiteral("MA001"), QStringLiteral("MA002")});

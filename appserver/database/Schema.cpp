@@ -221,9 +221,14 @@ QStringList TableDef::columnNames() const
 
 QString TableDef::createStatement() const
 {
+    return createStatement(&sqliteType);
+}
+
+QString TableDef::createStatement(const char* (*typeName)(ColumnKind)) const
+{
     QStringList parts;
     for (const ColumnDef& definition : columns) {
-        QString part = QStringLiteral("%1 %2").arg(QLatin1String(definition.name), QLatin1String(sqliteType(definition.kind)));
+        QString part = QStringLiteral("%1 %2").arg(QLatin1String(definition.name), QLatin1String(typeName(definition.kind)));
         // Texts default to '' because the client compares with '' rather than IS NULL.
         if (definition.kind == ColumnKind::Text || definition.kind == ColumnKind::Date)
             part += QStringLiteral(" NOT NULL DEFAULT ''");

@@ -1,7 +1,7 @@
 // Schema: every table of the reference application server, declared once as data.
 //
 // Each table lists its columns with their kind, size and caption, and its key.
-// The same declaration creates the SQLite tables, types the fields of provider
+// The same declaration creates the tables (SQLite or PostgreSQL), types the fields of provider
 // packets, checks the column names that the apply step may write, and labels the
 // lookup window. Nothing here talks to a database; see Database for that.
 // Dates are 8-character "YYYYMMDD" texts and year-months 6-character texts, as
@@ -38,7 +38,8 @@ struct TableDef {
 
     const ColumnDef* column(const QString& columnName) const; // nullptr when absent
     QStringList columnNames() const;
-    QString createStatement() const;
+    QString createStatement() const;                               // SQLite's types
+    QString createStatement(const char* (*typeName)(ColumnKind)) const; // an engine's own
 };
 
 class Schema {

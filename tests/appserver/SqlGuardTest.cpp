@@ -155,4 +155,55 @@ TEST(ServerStatement, WritesWithBoundParametersOnly)
     EXPECT_GT(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), 0);
 }
 
+TEST(ClientStatement, StopsAtTheByteCapWithAClearMessage)
+{
+    auto database = kvtest::DemoFixture::open();
+    QueryLimits limits;
+    limits.byteCap = 1024 * 1024;
+    try {
+        database->query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 200000) "
+                                       "SELECT i FROM n"), {}, limits);
+        ADD_FAILURE() << "a result beyond the byte cap was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("查询结果过大: 超过 1 MB, 请缩小查询条件"));
+    }
+}
+
+TEST(ClientStatement, NamesItsColumnsAsTheStatementWritesThem)
+{
+    auto database = kvtest::DemoFixture::open();
+    const auto written = database->query(QStringLiteral("SELECT MF001, COUNT(*) AS Total FROM CMSMF GROUP BY MF001"));
+    EXPECT_EQ(written.columns, QStringList({QStringLiteral("MF001"), QStringLiteral("Total")}));
+    const auto declared = database->query(QStringLiteral("SELECT * FROM DOCUS"));
+    EXPECT_TRUE(declared.columns.contains(QStringLiteral("ActivePage"))) << declared.columns.join(',').toStdString();
+}
+
+TEST(ServerStatement, ReadsInsideAWriteTransactionSeeItsWritesAndKeepThem)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    Database database(file);
+    database.transaction([&] {
+        database.execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME) VALUES (?, ?, ?)",
+                         {Variant("A"), Variant("DS"), Variant("VENQ31")});
+        EXPECT_EQ(database.query(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE CREATOR='DS'")).rows[0][0].toInt(), 1);
+        // A refused client statement in the middle leaves the transaction usable.
+        EXPECT_THROW(database.query(QStringLiteral("SELECT * FROM NOSUCH")), DatabaseError);
+        database.execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME) VALUES (?, ?, ?)",
+                         {Variant("B"), Variant("DS"), Variant("VENQ31")});
+    });
+    EXPECT_EQ(database.query(QStringLiteral("SELECT COUNT(*) FROM DOCUS WHERE CREATOR='DS'")).rows[0][0].toInt(), 2);
+}
+
+TEST(ServerStatement, ARefusedWriteRollsTheTransactionBack)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    Database database(file);
+    const std::int64_t before = kvtest::DemoFixture::rowCount(file, QStringLiteral("CMSMF"));
+    EXPECT_THROW(database.transaction([&] {
+        database.execute("INSERT INTO CMSMF (MF001, MF002) VALUES (?, ?)", {Variant("ZZZ"), Variant("new")});
+        database.execute("INSERT INTO CMSMF (MF001, MF002) VALUES (?, ?)", {Variant("ZZZ"), Variant("again")});
+    }), DatabaseError);
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("CMSMF")), before);
+}
+
 } // namespace
