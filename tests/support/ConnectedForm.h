@@ -1,7 +1,8 @@
-// ConnectedForm: a hosted form root with a data module of the given class, the demo
-// user's session and a client profile naming one server, for the data-module
-// suites that talk to the reference application server (in process on 127.0.0.1
-// or through its daemon). The server objects read `databasePath`.
+// ConnectedForm: a hosted form (the form root unless a descendant is named)
+// with a data module of the given class, the demo user's session and a client
+// profile naming one server, for the data-module and fault suites that talk to
+// the reference application server (in process on 127.0.0.1 or through its
+// daemon). The server objects read `databasePath`.
 //
 // The form owns the module (Qt parent); the form is freed when the fixture ends,
 // unless a test freed it first. Suites that use it link the forms level and the
@@ -21,7 +22,7 @@
 
 namespace kvtest {
 
-template <typename Module>
+template <typename Module, typename Form = TfrmRadical>
 class ConnectedForm {
 public:
     struct Session {
@@ -37,7 +38,7 @@ public:
                                                          .arg(address)
                                                          .arg(port)
                                                          .toUtf8());
-        form = new TfrmRadical;
+        form = new Form;
         form->SetModuleFileName("/opt/kvt/Venq31c.so");
         form->FormCreate();
         module = new Module(form);
@@ -66,7 +67,7 @@ public:
     QString logText(const QString& source) const { return alertLogText(installation.clientFolder(), source); }
 
     ProfileInstallation installation;
-    QPointer<TfrmRadical> form;
+    QPointer<Form> form;
     Module* module = nullptr;
 };
 
