@@ -5,7 +5,7 @@
 // happen. The first byte picks the handler family, the second the date style
 // and separator, the rest is the text, typed and stored.
 #include "framework/data/FieldTextFormats.h"
-#include "framework/data/TextHelpers.h"
+#include "framework/data/AuditFields.h"
 #include "platform/dataset/TClientDataSet.h"
 
 #include <QCoreApplication>

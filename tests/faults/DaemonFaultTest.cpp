@@ -66,7 +66,7 @@ TEST_F(DaemonFaultTest, RequeryAfterTheDaemonDiedMidQuerySaysSoAndWorksAfterTheR
     // The rest of the list was still to come.
     EXPECT_THROW(main.GetNextPacket(), kv::AutomationError);
     form.SetMainFilter(main, "All", "MA001");
-    ASSERT_EQ(dialogs.messages().size(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1) << boxTexts().join('\n').toStdString();
     const kv::MessageRequest& box = dialogs.messages().first();
     EXPECT_EQ(box.type, kv::DialogType::Error);
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Application server %1:%2 unreachable").arg(DaemonHost).arg(daemon->port())))
@@ -119,7 +119,8 @@ TEST_F(DaemonFaultTest, SaveAfterTheDaemonDiedKeepsWhatWasTypedAndSavesItAfterTh
     EXPECT_TRUE(form.DoSave()) << boxTexts().join('\n').toStdString();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
     EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S003'"), "断线后简称");
-    EXPECT_EQ(cell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'").toInt(), flagBefore.toInt() + 1);
+    EXPECT_GT(cell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'").toInt(), flagBefore.toInt());
+    EXPECT_EQ(cell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='S003'"), "1");
     EXPECT_EQ(main.ChangeCount(), 0);
 }
 

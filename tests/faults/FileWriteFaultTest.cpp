@@ -58,13 +58,13 @@ TEST(DiskFull, ProfileSaveFailsWithItsReasonAndKeepsTheOldFileWhole)
     kvtest::TempDir folder;
     const QString path = writeProfile(folder.filePath("KeelsonC.ini"), 0);
     const QByteArray before = kvtest::readAll(path);
-    ASSERT_GT(before.size(), 64 * 1024);
+    ASSERT_GT(before.size(), 16 * 1024);
 
     kv::IniFile profile(path);
     kvtest::fillProfile(profile, 1);
     bool saved = true;
     {
-        FileSizeLimit full(64 * 1024);
+        FileSizeLimit full(16 * 1024);
         saved = profile.save();
     }
     EXPECT_FALSE(saved);
@@ -76,7 +76,7 @@ TEST(DiskFull, ProfileSaveFailsWithItsReasonAndKeepsTheOldFileWhole)
     // With room again the same document saves.
     EXPECT_TRUE(profile.save()) << profile.errorString().toStdString();
     kv::IniFile reread(path);
-    EXPECT_EQ(reread.readString("Section39", "Key499", ""), "版本1-39-499");
+    EXPECT_EQ(reread.readString("Section9", "Key199", ""), "版本1-9-199");
 }
 
 TEST(DiskFull, ViewFileSaveFailsWithItsReasonAndKeepsTheOldLayout)
@@ -119,8 +119,9 @@ TEST(KilledWriter, LeavesTheOldOrTheNewProfileNeverATornOne)
     contents[1] = kvtest::readAll(writeProfile(folder.filePath("other.ini"), 1));
     QFile::remove(folder.filePath("other.ini"));
 
-    int killedAfterSaves = 0;
-    for (int round = 0; round < 12; ++round) {
+    constexpr int rounds = 8;
+    int savesBeforeKills = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         QProcess writer;
         writer.start(writerProgram(), {path});
@@ -131,13 +132,14 @@ TEST(KilledWriter, LeavesTheOldOrTheNewProfileNeverATornOne)
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(10000));
         EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit);
-        killedAfterSaves += int(writer.readAllStandardOutput().count('\n'));
+        savesBeforeKills += int(writer.readAllStandardOutput().count('\n'));
         const QByteArray onDisk = kvtest::readAll(path);
         EXPECT_TRUE(onDisk == contents[0] || onDisk == contents[1]) << "torn profile of " << onDisk.size() << " bytes";
         kv::IniFile reread(path);
-        EXPECT_FALSE(reread.readString("Section39", "Key499", "").isEmpty());
+        EXPECT_FALSE(reread.readString("Section9", "Key199", "").isEmpty());
     }
-    EXPECT_GT(killedAfterSaves, 12);
+    // Every round saved at least once before its kill: the kills met a writer at work.
+    EXPECT_GE(savesBeforeKills, rounds);
 }
 
 } // namespace

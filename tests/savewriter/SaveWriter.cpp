@@ -15,9 +15,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
+    // Both documents are filled once, so that the loop spends its time saving.
+    kv::IniFile versions[] = {kv::IniFile(path), kv::IniFile(path)};
+    for (int version = 0; version < 2; ++version)
+        kvtest::fillProfile(versions[version], version);
     for (long round = 0;; ++round) {
-        kv::IniFile profile(path);
-        kvtest::fillProfile(profile, int(round % 2));
+        kv::IniFile& profile = versions[round % 2];
         if (!profile.save()) {
             std::fprintf(stderr, "kvtest_save_writer: %s\n", qPrintable(profile.errorString()));
             return 1;

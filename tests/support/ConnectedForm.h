@@ -14,6 +14,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "framework/forms/TfrmRadical.h"
+#include "platform/dataset/TSocketConnection.h"
 #include "support/LogFiles.h"
 #include "support/ProfileInstallation.h"
 

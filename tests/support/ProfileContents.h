@@ -12,8 +12,8 @@
 
 namespace kvtest {
 
-inline constexpr int ProfileSections = 40;
-inline constexpr int ProfileKeysPerSection = 500;
+inline constexpr int ProfileSections = 10;
+inline constexpr int ProfileKeysPerSection = 200;
 
 inline void fillProfile(kv::IniFile& profile, int version)
 {

@@ -84,7 +84,9 @@ void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         LogFailure(RequeryFailureSource, QString::fromUtf8(error.what()));
         if (dataSet.Active())
             dataSet.Close();
-        ReportLostConnection(error);
+        // The colour data go first and meet the same loss: one box per command.
+        if (&dataSet == MainDataSet())
+            ReportLostConnection(error);
     }
 }
 
