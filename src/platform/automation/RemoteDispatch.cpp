@@ -21,6 +21,23 @@ QString serverMessage(const httplib::Result& result, const QString& address)
     return QStringLiteral("Application server %1 answered HTTP status %2").arg(address).arg(result->status);
 }
 
+// What went wrong on the way, in words a user can act on.
+QString transportFailure(httplib::Error error)
+{
+    switch (error) {
+    case httplib::Error::Connection:
+        return QStringLiteral("no connection could be made (is the server running?)");
+    case httplib::Error::ConnectionTimeout:
+        return QStringLiteral("no connection within the time allowed");
+    case httplib::Error::Read:
+        return QStringLiteral("the answer broke off or never came");
+    case httplib::Error::Write:
+        return QStringLiteral("the request could not be sent");
+    default:
+        return QString::fromStdString(httplib::to_string(error));
+    }
+}
+
 } // namespace
 
 struct RemoteDispatch::Connection {
@@ -51,8 +68,7 @@ struct RemoteDispatch::Connection {
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
         lastExchange = std::chrono::steady_clock::now();
         if (!result)
-            throw AutomationError(QStringLiteral("Application server %1 unreachable: %2")
-                                      .arg(address, QString::fromStdString(httplib::to_string(result.error()))));
+            throw AutomationError(QStringLiteral("Application server %1 unreachable: %2").arg(address, transportFailure(result.error())));
         return result;
     }
 
