@@ -71,8 +71,8 @@ TEST_F(DaemonFaultTest, RequeryAfterTheDaemonDiedMidQuerySaysSoAndWorksAfterTheR
     EXPECT_EQ(box.type, kv::DialogType::Error);
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Application server %1:%2 unreachable").arg(DaemonHost).arg(daemon->port())))
         << box.text.toStdString();
-    EXPECT_TRUE(box.text.endsWith("Nothing on this form was discarded; repeat the command once the application server is "
-                                  "running again."))
+    EXPECT_TRUE(box.text.endsWith("What you typed is kept; repeat the command once the application server is running "
+                                  "again."))
         << box.text.toStdString();
     EXPECT_TRUE(session.logText("knlBase-103").contains("unreachable"));
     EXPECT_TRUE(form.ServerSessionLost());

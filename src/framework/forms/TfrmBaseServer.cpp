@@ -1,6 +1,6 @@
 // TfrmBase: the session with the application server after its daemon went away.
-// A command finds the loss; the form tells the user once per command, keeps its
-// data sets and their pending changes, and logs in again before the next command
+// A command finds the loss; the form tells the user once per command, keeps the
+// pending changes of its data sets, and logs in again before the next command
 // so that work goes on once the daemon is back.
 #include "framework/forms/TfrmBase.h"
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString KeptDataNote = QStringLiteral(
-    "Nothing on this form was discarded; repeat the command once the application server is running again.");
+const QString KeptDataNote =
+    QStringLiteral("What you typed is kept; repeat the command once the application server is running again.");
 
 } // namespace
 
@@ -40,6 +40,7 @@ void TfrmBase::ResumeServerSession()
     if (!serverSessionLost_ && !droppedSinceLogin)
         return;
     if (!module->ConnectServer())
-        throw kv::AutomationError(QStringLiteral("The application server refused the new login: %1").arg(module->LoginRefusal()));
+        throw kv::AutomationError(
+            QStringLiteral("The application server refused the new login: %1").arg(module->LoginRefusal()));
     serverSessionLost_ = false;
 }

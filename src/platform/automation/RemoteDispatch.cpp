@@ -68,7 +68,8 @@ struct RemoteDispatch::Connection {
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
         lastExchange = std::chrono::steady_clock::now();
         if (!result)
-            throw AutomationError(QStringLiteral("Application server %1 unreachable: %2").arg(address, transportFailure(result.error())));
+            throw AutomationError(
+                QStringLiteral("Application server %1 unreachable: %2").arg(address, transportFailure(result.error())));
         return result;
     }
 
