@@ -1,17 +1,18 @@
-// Language files as they come from disk: any bytes, decoded as UTF-8 or by the
-// encoding their XML declaration names, parsed, and applied to a small form of
-// the kinds the reader knows (a form, a button, combo boxes, a memo, a list
-// view, a tree view). A file either translates or raises
+// Language files as they come from disk: any bytes, read from a file, decoded as
+// UTF-8 or by the encoding their XML declaration names, parsed, and applied to a
+// small form of the kinds the reader knows (a form, a button, combo boxes, a
+// memo, a list view, a tree view). A file either translates or raises
 // LanguageControllerError; nothing else may happen.
 #include "environment/LanguageControllerError.h"
-#include "environment/LanguageDocument.h"
 #include "environment/TKvLangController.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstddef>
@@ -42,7 +43,15 @@ Widget* child(QWidget& form, const char* name)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     application();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // Through a file, as the controller reads a language file from disk.
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("TfrmFuzz.Lng"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
     QWidget form;
     form.setObjectName(QStringLiteral("frmFuzz"));
     child<QPushButton>(form, "btnOK")->setText(QStringLiteral("OK"));
@@ -56,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         TKvLangController controller(&form);
         controller.SetExcludeControls({QStringLiteral("Me")});
-        controller.SetXML(kv::LanguageDocument::decodeFileBytes(bytes).split(QLatin1Char('\n')));
+        controller.SetFileName(path);
         controller.SetActive(true);
         controller.Translate(&form);
     } catch (const LanguageControllerError&) {
