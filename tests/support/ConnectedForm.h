@@ -1,8 +1,8 @@
-// ConnectedForm: a hosted form (the form root unless another form class is
-// given) with a data module of the given class, the demo user's session and a
-// client profile naming one server, for the data-module
-// suites that talk to the reference application server (in process on 127.0.0.1
-// or through its daemon). The server objects read `databasePath`.
+// ConnectedForm: a hosted form (the form root unless a descendant is named)
+// with a data module of the given class, the demo user's session and a client
+// profile naming one server, for the data-module and fault suites that talk to
+// the reference application server (in process on 127.0.0.1 or through its
+// daemon). The server objects read `databasePath`.
 //
 // The form owns the module (Qt parent); the form is freed when the fixture ends,
 // unless a test freed it first. Suites that use it link the forms level and the
@@ -14,6 +14,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "framework/forms/TfrmRadical.h"
+#include "platform/dataset/TSocketConnection.h"
 #include "support/LogFiles.h"
 #include "support/ProfileInstallation.h"
 

@@ -12,6 +12,7 @@
 #include "platform/dataset/TSocketConnection.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 using kv::Variant;
 
@@ -126,6 +127,8 @@ bool TdmRadical::ConnectServer()
     midas_->SetAddress(server.address);
     midas_->SetObjectBroker(nullptr);
     midas_->SetPort(server.port);
+    // A login that raises half-way (a server answering garbage) leaves no session open.
+    auto closeUnlessLoggedIn = qScopeGuard([this] { CloseConnections(); });
     OpenConnection(*midas_, QLatin1String(MainServerProgId));
 
     appServer_ = midas_->Connected() ? midas_->AppServer() : Variant();
@@ -144,6 +147,7 @@ bool TdmRadical::ConnectServer()
                                .arg(brokers_->UserID, brokers_->Company)
                                .arg(result));
     brokers_->ServerData.setText(appServer_.call(QStringLiteral("SvrData")).toString());
+    closeUnlessLoggedIn.dismiss();
 
     ConnectLookUp();
     AfterConnect();

@@ -21,6 +21,7 @@
 #include "framework/forms/CommandRights.h"
 #include "framework/forms/TfrmRadical.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -90,6 +91,15 @@ public:
     void SetEditMode(int mode);
     // Requeries a data set with a where text ("All" for none) and an order text.
     void SetMainFilter(TClientDataSet& dataSet, const QString& where, const QString& order);
+    // A command that met a lost application server (its daemon stopped or was
+    // restarted) calls ReportLostConnection with its error: when the module's
+    // connection is gone the user is told, nothing of the form's data is
+    // dropped, and the next command calls ResumeServerSession first, which logs
+    // in again (raising when the server is still away or refuses the login).
+    // ReportLostConnection is true when the connection was the cause.
+    bool ReportLostConnection(const std::exception& error);
+    void ResumeServerSession();
+    bool ServerSessionLost() const { return serverSessionLost_; }
     // how: "ReadOnly" or "Disabled"; list: "dataSet:field,field;...".
     void ApplyFieldAccess(const QString& list, const QString& how);
     QString RequiredFields() const { return requiredFields_; }
@@ -177,6 +187,7 @@ private:
     QString requiredFields_;
     QString lastWhere_;
     QString lastOrder_;
+    bool serverSessionLost_ = false;
 
     QVBoxLayout* layout_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

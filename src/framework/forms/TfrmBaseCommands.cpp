@@ -71,6 +71,7 @@ void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         ApplyColorFilter(where, order);
     }
     try {
+        ResumeServerSession();
         dataSet.Close();
         QString condition = where.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0 ? QString() : where;
         // Requests are built in simplified script, whatever the screen shows.
@@ -83,6 +84,9 @@ void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         LogFailure(RequeryFailureSource, QString::fromUtf8(error.what()));
         if (dataSet.Active())
             dataSet.Close();
+        // The colour data go first and meet the same loss: one box per command.
+        if (&dataSet == MainDataSet())
+            ReportLostConnection(error);
     }
 }
 

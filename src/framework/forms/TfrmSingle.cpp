@@ -588,16 +588,20 @@ bool TfrmSingle::DoSave()
     TClientDataSet& main = *module->cdsMain();
     const bool adding = EditMode() == emAdd;
     bool saved = false;
+    bool serverLost = false;
     try {
+        ResumeServerSession();
         if (main.State() == dsEdit || main.State() == dsInsert)
             main.Post();
         saved = module->ApplyDataSet(main);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         saved = false;
+        serverLost = ReportLostConnection(error);
     }
     PendingFlag = !saved;
     if (!saved) {
-        Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000008"));
+        if (!serverLost)
+            Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000008"));
         if (main.Active() && main.State() == dsBrowse && !main.IsEmpty())
             main.Edit();
         return false;

@@ -13,12 +13,29 @@ namespace {
 
 using Json = nlohmann::json;
 
-QString serverMessage(const httplib::Result& result)
+QString serverMessage(const httplib::Result& result, const QString& address)
 {
     const Json body = Json::parse(result->body, nullptr, false);
     if (body.is_object() && body.contains("error") && body["error"].is_string())
         return QString::fromStdString(body["error"].get<std::string>());
-    return QStringLiteral("HTTP status %1").arg(result->status);
+    return QStringLiteral("Application server %1 answered HTTP status %2").arg(address).arg(result->status);
+}
+
+// What went wrong on the way, in words a user can act on.
+QString transportFailure(httplib::Error error)
+{
+    switch (error) {
+    case httplib::Error::Connection:
+        return QStringLiteral("no connection could be made (is the server running?)");
+    case httplib::Error::ConnectionTimeout:
+        return QStringLiteral("no connection within the time allowed");
+    case httplib::Error::Read:
+        return QStringLiteral("the answer broke off or never came");
+    case httplib::Error::Write:
+        return QStringLiteral("the request could not be sent");
+    default:
+        return QString::fromStdString(httplib::to_string(error));
+    }
 }
 
 } // namespace
@@ -51,8 +68,8 @@ struct RemoteDispatch::Connection {
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
         lastExchange = std::chrono::steady_clock::now();
         if (!result)
-            throw AutomationError(QStringLiteral("Application server %1 unreachable: %2")
-                                      .arg(address, QString::fromStdString(httplib::to_string(result.error()))));
+            throw AutomationError(
+                QStringLiteral("Application server %1 unreachable: %2").arg(address, transportFailure(result.error())));
         return result;
     }
 
@@ -87,7 +104,7 @@ DispatchPtr RemoteDispatch::create(const QString& host, int port, const QString&
     auto connection = std::make_shared<Connection>(host, port, options);
     const httplib::Result result = connection->post("/objects", Json{{"progId", progId.toStdString()}});
     if (result->status >= 400)
-        throw AutomationError(serverMessage(result));
+        throw AutomationError(serverMessage(result, connection->address));
     const Json body = Json::parse(result->body, nullptr, false);
     if (!body.is_object() || !body.contains("object") || !body["object"].is_string())
         throw AutomationError(QStringLiteral("Application server %1 answered without an object").arg(connection->address));
@@ -118,9 +135,15 @@ Variant RemoteDispatch::call(const char* kind, const QString& member, std::vecto
     request["arguments"] = Json::parse(VariantCodec::toJson(packed).toStdString());
     const httplib::Result result = connection_->post("/objects/" + objectId_.toStdString(), request);
     if (result->status >= 400)
-        throw AutomationError(serverMessage(result));
+        throw AutomationError(serverMessage(result, connection_->address));
     const QByteArray body = QByteArray::fromStdString(result->body);
-    const Variant answer = VariantCodec::isBinary(body) ? VariantCodec::decode(body) : VariantCodec::fromJson(body);
+    Variant answer;
+    try {
+        answer = VariantCodec::isBinary(body) ? VariantCodec::decode(body) : VariantCodec::fromJson(body);
+    } catch (const AutomationError& error) {
+        throw AutomationError(QStringLiteral("Application server %1 answered %2.%3 with a malformed packet: %4")
+                                  .arg(connection_->address, className_, member, error.message()));
+    }
     if (!answer.isArray() || answer.elementCount() != 2)
         throw AutomationError(QStringLiteral("Application server %1 answered %2.%3 in an unknown shape")
                                   .arg(connection_->address, className_, member));

@@ -313,7 +313,11 @@ bool IniFile::save()
     if (document_->byteOrderMark)
         bytes.prepend(Utf8ByteOrderMark);
     QSaveFile file(document_->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a buffered write that fails only when commit flushes it (a
+    // full disk under a small file) is not seen by commit, which would then put
+    // the cut-off file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
         document_->error = file.errorString();
         return false;
     }
