@@ -33,11 +33,14 @@ void runSql(const QString& databasePath, const QString& statement)
     sqlite3_free(error);
 }
 
-DaemonOnLoopback::DaemonOnLoopback(const QString& host)
+DaemonOnLoopback::DaemonOnLoopback(const QString& host, int wantedPort,
+                                   const std::function<void(kv::server::DaemonOptions&)>& adjust)
 {
     kv::server::DaemonOptions options;
     options.host = host;
-    options.port = 0;
+    options.port = wantedPort;
+    if (adjust)
+        adjust(options);
     daemon_ = std::make_unique<kv::server::HttpDaemon>(options);
     port = daemon_->bind();
     thread_ = std::thread([this] { daemon_->run(); });
