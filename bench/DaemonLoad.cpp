@@ -102,8 +102,10 @@ private:
     {
         main_.reset();
         query_.reset();
-        main_ = kv::RemoteDispatch::create(host_, port_, QStringLiteral("VovEZ01O.Class1"));
-        query_ = kv::RemoteDispatch::create(host_, port_, QStringLiteral("KvQueryS.Class1"));
+        kv::RemoteOptions options;
+        options.localAddress = QStringLiteral("127.0.1.%1").arg(number_ % 250 + 1);
+        main_ = kv::RemoteDispatch::create(host_, port_, QStringLiteral("VovEZ01O.Class1"), options);
+        query_ = kv::RemoteDispatch::create(host_, port_, QStringLiteral("KvQueryS.Class1"), options);
         std::vector<Variant> arguments{loginArray()};
         expect(main_->invoke(QStringLiteral("Connect"), arguments).toInt() == 0, "login refused");
         cursor_ = 0;
@@ -249,10 +251,11 @@ LoadResult runLoad(const LoadPlan& plan)
     return result;
 }
 
-DaemonProcesses::DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile)
+DaemonProcesses::DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile,
+                                 int workers)
 {
     for (const QString& host : hosts)
-        port_ = start(program, host, port_, databaseFile);
+        port_ = start(program, host, port_, databaseFile, workers);
 }
 
 DaemonProcesses::~DaemonProcesses()
@@ -264,15 +267,19 @@ DaemonProcesses::~DaemonProcesses()
     }
 }
 
-int DaemonProcesses::start(const QString& program, const QString& host, int port, const QString& databaseFile)
+int DaemonProcesses::start(const QString& program, const QString& host, int port, const QString& databaseFile,
+                           int workers)
 {
     // The daemon logs a line per call: to a file, as a pipe nobody reads would stall it.
     const QString logFile = QStringLiteral("%1.%2.log").arg(databaseFile, host);
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardOutputFile(logFile);
-    process->start(program, {QStringLiteral("--listen"), QStringLiteral("%1:%2").arg(host).arg(port),
-                             QStringLiteral("--db"), databaseFile});
+    QStringList arguments{QStringLiteral("--listen"), QStringLiteral("%1:%2").arg(host).arg(port),
+                          QStringLiteral("--db"), databaseFile};
+    if (workers > 0)
+        arguments << QStringLiteral("--workers") << QString::number(workers);
+    process->start(program, arguments);
     QByteArray output;
     int bound = 0;
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);

@@ -48,9 +48,10 @@ LoadResult runLoad(const LoadPlan& plan);
 class DaemonProcesses {
 public:
     // Starts one daemon per host, the first on a free port and the others on
-    // that same port; raises std::runtime_error with the daemon's output when
-    // one does not come up.
-    DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile);
+    // that same port, each serving `workers` connections at once (0: the
+    // daemon's default); raises std::runtime_error with the daemon's output
+    // when one does not come up. The daemons log to DATABASEFILE.HOST.log.
+    DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile, int workers = 0);
     ~DaemonProcesses();
     DaemonProcesses(const DaemonProcesses&) = delete;
     DaemonProcesses& operator=(const DaemonProcesses&) = delete;
@@ -58,7 +59,7 @@ public:
     int port() const { return port_; }
 
 private:
-    int start(const QString& program, const QString& host, int port, const QString& databaseFile);
+    int start(const QString& program, const QString& host, int port, const QString& databaseFile, int workers);
 
     std::vector<std::unique_ptr<QProcess>> processes_;
     int port_ = 0;

@@ -44,7 +44,9 @@ int main(int argc, char** argv)
     kv::server::DemoData::ensure(database);
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kvappserver"));
     const QStringList hosts{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
-    kvload::DaemonProcesses daemons(program, hosts, database);
+    // Each client keeps two connections open, each holding a worker of its daemon.
+    const int clients = setting("KV_BENCH_LOAD_CLIENTS", 100);
+    kvload::DaemonProcesses daemons(program, hosts, database, clients + 16);
 
     kvload::LoadPlan alone;
     alone.hosts = hosts.mid(0, 1);
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
 
     kvload::LoadPlan crowd = alone;
     crowd.hosts = hosts;
-    crowd.clients = setting("KV_BENCH_LOAD_CLIENTS", 100);
+    crowd.clients = clients;
     crowd.timeLimit = std::chrono::seconds(600);
     const kvload::LoadResult load = kvload::runLoad(crowd);
     report(qPrintable(QStringLiteral("%1 clients over 2 daemons").arg(crowd.clients)), load);

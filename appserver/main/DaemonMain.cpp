@@ -1,5 +1,5 @@
 // kvappserver: the network daemon of the reference application server.
-//   kvappserver --listen HOST:PORT [--db FILE] [--cert FILE --key FILE]
+//   kvappserver --listen HOST:PORT [--db FILE] [--cert FILE --key FILE] [--workers N]
 // Beyond loopback the daemon speaks HTTPS only and wants the client token of the
 // server profile ([Daemon] ClientToken) on every request; without both it does
 // not start.
@@ -22,6 +22,8 @@
 #include <thread>
 
 namespace {
+
+constexpr int maximumWorkers = 1024;
 
 void writeLine(const QString& line)
 {
@@ -66,11 +68,20 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("db"), QStringLiteral("Database file (overrides the server profile)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("cert"), QStringLiteral("TLS certificate file (PEM)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("key"), QStringLiteral("TLS private key file (PEM)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("workers"),
+                      QStringLiteral("Connections served at once; each client keeps up to three open."),
+                      QStringLiteral("N"), QString::number(kv::server::DaemonOptions{}.workers)});
     parser.process(application);
 
     kv::server::DaemonOptions options;
     if (!parseListen(parser.value(QStringLiteral("listen")), options.host, options.port)) {
         writeLine(QStringLiteral("kvappserver: --listen needs HOST:PORT"));
+        return 2;
+    }
+    bool workersOk = false;
+    options.workers = parser.value(QStringLiteral("workers")).toInt(&workersOk);
+    if (!workersOk || options.workers < 1 || options.workers > maximumWorkers) {
+        writeLine(QStringLiteral("kvappserver: --workers needs a number from 1 to %1").arg(maximumWorkers));
         return 2;
     }
     if (parser.isSet(QStringLiteral("db")))

@@ -50,7 +50,8 @@ TEST(DaemonLoad, ClientsOverTwoDaemonsMakeEveryKindOfCallWithoutError)
     QFile log(database + QStringLiteral(".127.0.0.3.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray second = log.readAll();
-    for (const char* call : {"VovEZ01O.Class1.Connect 200", "VovEZ01O.Class1.ProviderApply 200",
+    // Client 1 goes to the second daemon, from its own address.
+    for (const char* call : {"127.0.1.2 VovEZ01O.Class1.Connect 200", "VovEZ01O.Class1.ProviderApply 200",
                              "KvQueryS.Class1.GetQueryData 200", "VovEZ01O.Class1.ProviderFetch 200"})
         EXPECT_TRUE(second.contains(call)) << call;
 }
