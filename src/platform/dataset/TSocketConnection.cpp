@@ -217,6 +217,28 @@ DispatchPtr TSocketConnection::createServerObject()
                               .arg(objectName(), failures.join(QStringLiteral("; "))));
 }
 
+void TSocketConnection::SetConnected(bool connected)
+{
+    if (connected == Connected())
+        return;
+    if (connected) {
+        if (BeforeConnect)
+            BeforeConnect(*this);
+        DispatchPtr created = createServerObject();
+        server_ = std::make_shared<ConnectionGuard>(std::move(created), this);
+        if (lost_)
+            reconnected();
+        if (AfterConnect)
+            AfterConnect(*this);
+        return;
+    }
+    if (BeforeDisconnect)
+        BeforeDisconnect(*this);
+    server_.reset();
+    if (AfterDisconnect)
+        AfterDisconnect(*this);
+}
+
 void TSocketConnection::SetAppServer(DispatchPtr server)
 {
     if (!server) {
