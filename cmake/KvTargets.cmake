@@ -103,10 +103,16 @@ function(kv_library name)
   kv_apply_warnings(${name})
 endfunction()
 
-# kv_test(NAME DEPENDS targets...)
+# kv_test(NAME [DATABASE] DEPENDS targets...)
 # One test executable from every .cpp of the current folder, discovered by ctest.
+# DATABASE labels its tests "database": scripts/test runs those once more on
+# PostgreSQL (ctest -L database).
 function(kv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE" "" "DEPENDS" ${ARGN})
+  set(labels "")
+  if(ARG_DATABASE)
+    set(labels LABELS database)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -118,6 +124,6 @@ function(kv_test name)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
   kv_apply_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,8 @@
 #include "appserver/database/Database.h"
 
+#include "appserver/database/DatabaseLocation.h"
+#include "appserver/database/PgConnection.h"
+#include "appserver/database/PgDialect.h"
 #include "appserver/database/Schema.h"
 #include "appserver/database/SqlText.h"
 
@@ -55,207 +58,88 @@ bool isOnlyWhitespaceOrSemicolons(const char* text)
 
 // ---------------------------------------------------------------------------
 
-ReadCursor::ReadCursor(Database& database, sqlite3_stmt* statement, QueryLimits limits)
-    : database_(database), statement_(statement), limits_(limits)
-{
-    const int columns = sqlite3_column_count(statement_);
-    textSlots_.resize(std::size_t(columns) * textSlotsPerColumn);
-}
-
-const QString& ReadCursor::sharedText(int column, const char* bytes, int length)
-{
-    return sharedSlot(column, bytes, length).text;
-}
-
-ReadCursor::TextSlot& ReadCursor::sharedSlot(int column, const char* bytes, int length)
-{
-    // The slot is chosen by the length and the first and last eight bytes: cheap
-    // for long texts, and a collision only costs a decode.
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, bytes, std::size_t(std::min(length, 8)));
-    if (length > 8)
-        std::memcpy(&tail, bytes + length - 8, 8);
-    std::uint64_t hash = (std::uint64_t(length) + 1) * 0x9E3779B97F4A7C15ull;
-    hash ^= head * 0xC2B2AE3D27D4EB4Full;
-    hash ^= (tail + (hash >> 31)) * 0x165667B19E3779F9ull;
-    hash ^= hash >> 29;
-    TextSlot& slot = textSlots_[std::size_t(column) * textSlotsPerColumn + std::size_t(hash % textSlotsPerColumn)];
-    const bool same = slot.bytes.size() == length && !slot.text.isNull()
-        && std::memcmp(slot.bytes.constData(), bytes, std::size_t(length)) == 0;
-    if (!same) {
-        slot.bytes = QByteArray(bytes, length);
-        slot.text = QString::fromUtf8(bytes, length);
-        if (slot.text.isNull())
-            slot.text = QLatin1String("");
-        slot.generation = 0;
+// A client statement on SQLite: rows are stepped as the packets ask for them.
+class SqliteCursor final : public ReadCursor {
+public:
+    SqliteCursor(Database& database, sqlite3_stmt* statement, const QueryLimits& limits)
+        : ReadCursor(limits, sqlite3_column_count(statement)), database_(database), statement_(statement)
+    {
     }
-    return slot;
-}
+    ~SqliteCursor() override { sqlite3_finalize(statement_); }
 
-std::int64_t ReadCursor::step()
-{
-    if (rowsRead_ >= limits_.rowCap) {
-        truncated_ = true;
-        atEnd_ = true;
-        return 0;
+    int columnCount() const override { return sqlite3_column_count(statement_); }
+    QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(statement_, column)); }
+    std::int64_t fetch(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Variant>& cells) override
+    {
+        if (atEnd_)
+            return 0;
+        database_.startClock(limits_);
+        Source source{*this};
+        return fetchFrom(source, maxRows, kinds, cells);
     }
-    const int code = sqlite3_step(statement_);
-    if (code == SQLITE_ROW)
-        return 1;
-    atEnd_ = true;
-    if (code != SQLITE_DONE)
-        database_.fail(code, QString());
-    return 0;
-}
+    std::int64_t fetchCells(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Cell>& cells,
+                            std::vector<QString>& texts) override
+    {
+        if (atEnd_)
+            return 0;
+        database_.startClock(limits_);
+        Source source{*this};
+        return fetchCellsFrom(source, maxRows, kinds, cells, texts);
+    }
 
-std::int64_t ReadCursor::fetchCells(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Cell>& cells,
-                                    std::vector<QString>& texts)
-{
-    if (atEnd_)
-        return 0;
-    if (texts.empty())
-        ++packetGeneration_;
-    const int columns = columnCount();
-    database_.startClock(limits_);
-    std::int64_t rowsThisPacket = 0;
-    while ((maxRows <= 0 || rowsThisPacket < maxRows) && step()) {
-        for (int column = 0; column < columns; ++column) {
-            Cell& cell = cells.emplace_back();
-            const CellKind kind = column < int(kinds.size()) ? kinds[column] : CellKind::Dynamic;
-            const int storedType = kind == CellKind::Text ? SQLITE_TEXT : sqlite3_column_type(statement_, column);
-            if (storedType == SQLITE_NULL) {
-                cell.kind = Cell::Null;
-            } else if (kind == CellKind::Number || (kind == CellKind::Dynamic && storedType == SQLITE_FLOAT)) {
-                cell.kind = Cell::Number;
-                cell.number = sqlite3_column_double(statement_, column);
-            } else if (kind == CellKind::Integer || (kind == CellKind::Dynamic && storedType == SQLITE_INTEGER)) {
-                cell.kind = Cell::Integer;
-                cell.integer = sqlite3_column_int64(statement_, column);
-            } else {
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-                if (!bytes) {
-                    cell.kind = Cell::Null;
-                    continue;
-                }
-                const int length = sqlite3_column_bytes(statement_, column);
-                bytesRead_ += length;
-                TextSlot& slot = sharedSlot(column, bytes, length);
-                if (slot.generation != packetGeneration_) {
-                    slot.generation = packetGeneration_;
-                    slot.packetIndex = std::uint32_t(texts.size());
-                    texts.push_back(slot.text);
-                }
-                cell.kind = Cell::Text;
-                cell.text = slot.packetIndex;
+private:
+    struct Source {
+        SqliteCursor& cursor;
+        bool next()
+        {
+            const int code = sqlite3_step(cursor.statement_);
+            if (code == SQLITE_ROW)
+                return true;
+            if (code != SQLITE_DONE) {
+                cursor.atEnd_ = true;
+                cursor.database_.fail(code, QString());
+            }
+            return false;
+        }
+        StoredKind kind(int column) const
+        {
+            switch (sqlite3_column_type(cursor.statement_, column)) {
+            case SQLITE_NULL: return StoredKind::Null;
+            case SQLITE_INTEGER: return StoredKind::Integer;
+            case SQLITE_FLOAT: return StoredKind::Number;
+            default: return StoredKind::Text;
             }
         }
-        countBytes(columns);
-        ++rowsRead_;
-        ++rowsThisPacket;
-    }
-    return rowsThisPacket;
-}
-
-void ReadCursor::countBytes(int columns)
-{
-    // Texts were counted as they were read; every cell costs at least a number's room.
-    bytesRead_ += 8 * columns;
-    if (bytesRead_ > limits_.byteCap) {
-        atEnd_ = true;
-        throw DatabaseError(QStringLiteral("查询结果过大: 超过 %1 MB, 请缩小查询条件").arg(limits_.byteCap / (1024 * 1024)));
-    }
-}
-
-ReadCursor::~ReadCursor()
-{
-    sqlite3_finalize(statement_);
-}
-
-int ReadCursor::columnCount() const
-{
-    return sqlite3_column_count(statement_);
-}
-
-QString ReadCursor::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(statement_, column));
-}
-
-std::int64_t ReadCursor::fetch(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Variant>& cells)
-{
-    if (atEnd_)
-        return 0;
-    const int columns = columnCount();
-    database_.startClock(limits_);
-    std::int64_t rowsThisPacket = 0;
-    while (maxRows <= 0 || rowsThisPacket < maxRows) {
-        if (rowsRead_ >= limits_.rowCap) {
-            truncated_ = true;
-            atEnd_ = true;
-            break;
+        std::int64_t integer(int column) const { return sqlite3_column_int64(cursor.statement_, column); }
+        double number(int column) const { return sqlite3_column_double(cursor.statement_, column); }
+        std::string_view text(int column) const
+        {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(cursor.statement_, column));
+            if (!bytes)
+                return {};
+            return {bytes, std::size_t(sqlite3_column_bytes(cursor.statement_, column))};
         }
-        const int code = sqlite3_step(statement_);
-        if (code == SQLITE_DONE) {
-            atEnd_ = true;
-            break;
-        }
-        if (code != SQLITE_ROW) {
-            atEnd_ = true;
-            database_.fail(code, QString());
-        }
-        for (int column = 0; column < columns; ++column) {
-            const CellKind kind = column < int(kinds.size()) ? kinds[column] : CellKind::Dynamic;
-            if (kind == CellKind::Text) {
-                // A declared text column needs no type query: NULL is the only value without text.
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-                if (bytes) {
-                    const int length = sqlite3_column_bytes(statement_, column);
-                    bytesRead_ += length;
-                    cells.emplace_back(sharedText(column, bytes, length));
-                } else {
-                    cells.push_back(Variant::null());
-                }
-                continue;
-            }
-            const int storedType = sqlite3_column_type(statement_, column);
-            if (storedType == SQLITE_NULL) {
-                cells.push_back(Variant::null());
-                continue;
-            }
-            if (kind == CellKind::Number || (kind == CellKind::Dynamic && storedType == SQLITE_FLOAT)) {
-                cells.emplace_back(sqlite3_column_double(statement_, column));
-            } else if (kind == CellKind::Integer || (kind == CellKind::Dynamic && storedType == SQLITE_INTEGER)) {
-                const sqlite3_int64 value = sqlite3_column_int64(statement_, column);
-                if (value >= INT32_MIN && value <= INT32_MAX)
-                    cells.emplace_back(int(value));
-                else
-                    cells.emplace_back(std::int64_t(value));
-            } else {
-                const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-                const int length = sqlite3_column_bytes(statement_, column);
-                bytesRead_ += length;
-                cells.emplace_back(sharedText(column, bytes, length));
-            }
-        }
-        countBytes(columns);
-        ++rowsRead_;
-        ++rowsThisPacket;
-    }
-    return rowsThisPacket;
-}
+    };
+
+    Database& database_;
+    sqlite3_stmt* statement_;
+};
 
 // ---------------------------------------------------------------------------
 
-Database::Database(const QString& filePath) : filePath_(filePath)
+Database::Database(const QString& location) : filePath_(location)
 {
-    const int code = sqlite3_open_v2(filePath.toUtf8().constData(), &connection_,
+    // On PostgreSQL the SQLite connection holds the empty schema that judges
+    // client statements before PostgreSQL runs them.
+    const bool postgreSql = DatabaseLocation::isPostgreSql(location);
+    const QByteArray file = postgreSql ? QByteArrayLiteral(":memory:") : location.toUtf8();
+    const int code = sqlite3_open_v2(file.constData(), &connection_,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message = connection_ ? QString::fromUtf8(sqlite3_errmsg(connection_)) : QString();
         sqlite3_close(connection_);
         connection_ = nullptr;
-        throw DatabaseError(QStringLiteral("无法打开数据库 %1: %2").arg(filePath, message));
+        throw DatabaseError(QStringLiteral("无法打开数据库 %1: %2").arg(location, message));
     }
     sqlite3_busy_timeout(connection_, 10'000);
     sqlite3_limit(connection_, SQLITE_LIMIT_LENGTH, maximumValueBytes);
@@ -263,7 +147,17 @@ Database::Database(const QString& filePath) : filePath_(filePath)
     sqlite3_exec(connection_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(connection_, &Database::authorize, this);
     sqlite3_progress_handler(connection_, progressStepInstructions, &Database::checkDeadline, this);
-    createTables();
+    try {
+        createTables();
+        if (postgreSql) {
+            pg_ = std::make_unique<PgConnection>(DatabaseLocation::connectionInfo(location));
+            pg_->createTables();
+        }
+    } catch (...) {
+        pg_.reset();
+        sqlite3_close_v2(connection_);
+        throw;
+    }
 }
 
 Database::~Database()
@@ -471,11 +365,18 @@ std::unique_ptr<ReadCursor> Database::openCursor(const QString& clientSql, const
                                                  const QueryLimits& limits)
 {
     sqlite3_stmt* statement = prepareClient(clientSql, parameters, limits);
-    return std::unique_ptr<ReadCursor>(new ReadCursor(*this, statement, limits));
+    if (pg_) {
+        sqlite3_finalize(statement);
+        const QString translated = PgDialect::translate(SqlText::translate(clientSql));
+        return pg_->openCursor(translated, translated, parameters, limits);
+    }
+    return std::make_unique<SqliteCursor>(*this, statement, limits);
 }
 
 int Database::execute(const char* serverStatement, const std::vector<Variant>& parameters)
 {
+    if (pg_)
+        return pg_->execute(PgDialect::translate(QString::fromUtf8(serverStatement)), parameters);
     access_ = Access::Write;
     startClock(QueryLimits{});
     sqlite3_stmt* statement = nullptr;
@@ -496,6 +397,8 @@ int Database::execute(const char* serverStatement, const std::vector<Variant>& p
 
 std::unique_ptr<WriteStatement> Database::prepareWrite(const QString& serverStatement)
 {
+    if (pg_)
+        return std::unique_ptr<WriteStatement>(new WriteStatement(*this, nullptr, PgDialect::translate(serverStatement)));
     const QByteArray text = serverStatement.toUtf8();
     access_ = Access::Write;
     sqlite3_stmt* statement = nullptr;
@@ -516,6 +419,10 @@ WriteStatement::~WriteStatement()
 
 void WriteStatement::run(const std::vector<Variant>& parameters)
 {
+    if (database_.pg_) {
+        database_.pg_->execute(pgStatement_, parameters);
+        return;
+    }
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
     database_.bind(statement_, parameters);
@@ -527,10 +434,28 @@ void WriteStatement::run(const std::vector<Variant>& parameters)
         database_.fail(code, QString());
 }
 
-void Database::beginTransaction() { execute("BEGIN IMMEDIATE", {}); }
-void Database::commitTransaction() { execute("COMMIT", {}); }
+void Database::beginTransaction()
+{
+    if (pg_)
+        pg_->begin();
+    else
+        execute("BEGIN IMMEDIATE", {});
+}
+
+void Database::commitTransaction()
+{
+    if (pg_)
+        pg_->commit();
+    else
+        execute("COMMIT", {});
+}
+
 void Database::rollbackTransaction()
 {
+    if (pg_) {
+        pg_->rollback();
+        return;
+    }
     access_ = Access::Write;
     sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
     access_ = Access::ReadOnly;

@@ -1,5 +1,6 @@
 // kvappserver: the network daemon of the reference application server.
-//   kvappserver --listen HOST:PORT [--db FILE] [--cert FILE --key FILE] [--workers N]
+//   kvappserver --listen HOST:PORT [--db FILE|LOCATION] [--cert FILE --key FILE] [--workers N]
+//   kvappserver --encode-password TEXT   prints TEXT as the server profile stores it
 // Beyond loopback the daemon speaks HTTPS only and wants the client token of the
 // server profile ([Daemon] ClientToken) on every request; without both it does
 // not start.
@@ -8,6 +9,8 @@
 // error. SIGTERM or SIGINT stops it cleanly: no new connections, running calls
 // finish, exit code 0.
 #include "appserver/daemon/HttpDaemon.h"
+#include "appserver/database/DatabaseLocation.h"
+#include "appserver/objects/ProfilePassword.h"
 #include "appserver/objects/ServerEnvironment.h"
 
 #include <QCommandLineParser>
@@ -65,13 +68,22 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("listen"), QStringLiteral("Address and port to listen on."), QStringLiteral("HOST:PORT"),
                       QStringLiteral("127.0.0.1:211")});
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Database file (overrides the server profile)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("db"),
+                      QStringLiteral("Database file or PostgreSQL location (overrides the server profile)."),
+                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("encode-password"),
+                      QStringLiteral("Print a database password in the form KeelsonS.ini stores it, and exit."),
+                      QStringLiteral("TEXT")});
     parser.addOption({QStringLiteral("cert"), QStringLiteral("TLS certificate file (PEM)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("key"), QStringLiteral("TLS private key file (PEM)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("workers"),
                       QStringLiteral("Connections served at once; each client keeps up to three open."),
                       QStringLiteral("N"), QString::number(kv::server::DaemonOptions{}.workers)});
     parser.process(application);
+    if (parser.isSet(QStringLiteral("encode-password"))) {
+        std::puts(kv::server::ProfilePassword::encode(parser.value(QStringLiteral("encode-password"))).toUtf8().constData());
+        return 0;
+    }
 
     kv::server::DaemonOptions options;
     if (!parseListen(parser.value(QStringLiteral("listen")), options.host, options.port)) {
@@ -100,7 +112,7 @@ int main(int argc, char** argv)
         const QString database = kv::server::ServerEnvironment::preparedDatabasePath();
         kv::server::HttpDaemon daemon(options);
         const int port = daemon.bind();
-        writeLine(QStringLiteral("kvappserver: listening on %1:%2, database %3").arg(options.host).arg(port).arg(database));
+        writeLine(QStringLiteral("kvappserver: listening on %1:%2, database %3").arg(options.host).arg(port).arg(kv::server::DatabaseLocation::shown(database)));
 
         std::atomic<bool> finished = false;
         std::thread watcher([&] {

@@ -1,7 +1,10 @@
-// kvdemodata: writes the demo company into a database file.
-//   kvdemodata --db FILE [--bulk-rows N]
+// kvdemodata: writes the demo company into a database.
+//   kvdemodata --db FILE|LOCATION [--bulk-rows N]
+// LOCATION names a PostgreSQL database ("pg:host=... dbname=... user=..." or a
+// "postgresql://" address, see DatabaseLocation); anything else is a SQLite file.
 // --bulk-rows adds N receipt lines for the benchmark supplier "S999".
 #include "appserver/database/Database.h"
+#include "appserver/database/DatabaseLocation.h"
 #include "appserver/demo/DemoData.h"
 
 #include <QCommandLineParser>
@@ -16,7 +19,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes the demo company into a database file."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Database file."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Database file, or a PostgreSQL location (pg:key=value...)."),
+                      QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("bulk-rows"), QStringLiteral("Receipt lines for the benchmark supplier."),
                       QStringLiteral("N"), QStringLiteral("0")});
     parser.process(application);
@@ -32,7 +36,8 @@ int main(int argc, char** argv)
     }
     try {
         const QString path = parser.value(QStringLiteral("db"));
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!kv::server::DatabaseLocation::isPostgreSql(path))
+            QDir().mkpath(QFileInfo(path).absolutePath());
         kv::server::Database database(path);
         kv::server::DemoData::fill(database);
         if (bulkRows > 0)

@@ -244,7 +244,7 @@ ProviderPlan MainServer::planMain(const Variant& param)
     // Opened before counting, so a refused filter is reported for what it is.
     plan.preparedCursor = database().openCursor(plan.sql, {}, providers().limitsFor(plan.readableTables));
     lastMainParam_ = param;
-    const QueryResult count = database().query(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(plan.sql), {},
+    const QueryResult count = database().query(QStringLiteral("SELECT COUNT(*) FROM (%1\n) COUNTED").arg(plan.sql), {},
                                                providers().limitsFor(plan.readableTables));
     recordCount_ = count.rows.empty() ? 0 : count.rows[0][0].toInt64();
     return plan;

@@ -91,7 +91,7 @@ ProviderPlan QueryServer::planQuery(const Variant& param)
     plan.fields = query_->fieldDefs();
     if (!failure_.isEmpty()) {
         // The failed query delivers its fields and no rows.
-        plan.sql = QStringLiteral("SELECT * FROM (SELECT %1) WHERE 0").arg(QStringList(plan.fields.size(), QStringLiteral("NULL")).join(QLatin1Char(',')));
+        plan.sql = QStringLiteral("SELECT * FROM (SELECT %1) NO_ROWS WHERE 1=0").arg(QStringList(plan.fields.size(), QStringLiteral("NULL")).join(QLatin1Char(',')));
         return plan;
     }
     plan.readableTables = tables_;

@@ -1,6 +1,8 @@
 #include "appserver/objects/ServerEnvironment.h"
 
+#include "appserver/database/DatabaseLocation.h"
 #include "appserver/demo/DemoData.h"
+#include "appserver/objects/ProfilePassword.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Registry.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace kv::server {
@@ -36,6 +39,29 @@ QString profilePath()
     return WindowsPath::toPosix(WindowsPath::withTrailingSeparator(serverPath->trimmed())) + QStringLiteral("KeelsonS.ini");
 }
 
+bool isPostgreSqlType(const QString& type)
+{
+    for (const char* name : {"POSTGRESQL", "POSTGRES", "PGSQL"}) {
+        if (type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The PostgreSQL connection of "DBE Setting": server, database, login role and
+// its encoded password; a "service=NAME" server leaves all to a libpq service file.
+QString profilePostgreSqlLocation(const IniFile& profile)
+{
+    const QString section = QStringLiteral("DBE Setting");
+    const QString server = profile.readString(section, QStringLiteral("MainServerName")).trimmed();
+    const QString name = profile.readString(section, QStringLiteral("MainDBName")).trimmed();
+    if (server.isEmpty() && name.isEmpty())
+        throw AutomationError(QStringLiteral("KeelsonS.ini 没有设定 PostgreSQL 的 MainServerName 或 MainDBName"));
+    const QString storedPassword = profile.readString(section, QStringLiteral("XXXXXX")).trimmed();
+    return DatabaseLocation::forPostgreSql(server, name, profile.readString(section, QStringLiteral("MainUserName")),
+                                           storedPassword.isEmpty() ? QString() : ProfilePassword::decode(storedPassword));
+}
+
 QString profileDatabasePath()
 {
     if (profilePath().isEmpty())
@@ -46,10 +72,13 @@ QString profileDatabasePath()
         return {};
     const QString type = profile.readString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBType"),
                                             QStringLiteral("MSSQL")).trimmed();
+    if (isPostgreSqlType(type))
+        return profilePostgreSqlLocation(profile);
     const QString name = profile.readString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBName")).trimmed();
     if (type.compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) != 0
         && type.compare(QStringLiteral("SQLITE3"), Qt::CaseInsensitive) != 0)
-        throw AutomationError(QStringLiteral("数据库类型 %1 不受本服务器支持 (KeelsonS.ini 的 MainDBType 应为 SQLITE)").arg(type));
+        throw AutomationError(
+            QStringLiteral("数据库类型 %1 不受本服务器支持 (KeelsonS.ini 的 MainDBType 应为 SQLITE 或 POSTGRESQL)").arg(type));
     if (name.isEmpty())
         throw AutomationError(QStringLiteral("KeelsonS.ini 没有设定 MainDBName"));
     const QString file = WindowsPath::toPosix(name);
@@ -90,6 +119,18 @@ QString ServerEnvironment::databasePath()
 QString ServerEnvironment::preparedDatabasePath()
 {
     const QString path = databasePath();
+    if (DatabaseLocation::isPostgreSql(path)) {
+        // Once per process and location; concurrent first starts elsewhere
+        // write the same rows, which the upserts make harmless.
+        static QMutex preparation;
+        static QSet<QString> prepared;
+        QMutexLocker lock(&preparation);
+        if (!prepared.contains(path)) {
+            DemoData::ensure(path);
+            prepared.insert(path);
+        }
+        return path;
+    }
     if (!QFileInfo::exists(path)) {
         // Two objects of one client may arrive here together; one fills, the other waits.
         static QMutex creation;

@@ -2,11 +2,14 @@
 //
 // In this order: a path set by the host (the daemon's --db, a test's fixture),
 // then the server profile "KeelsonS.ini" in the registry's "ServerPath" folder
-// (section "DBE Setting": "MainDBType" must name SQLite, "MainDBName" is the file,
-// relative names counting from "ServerPath"), else the demo database in the
-// user's data folder. A database file that does not exist yet is created and
-// filled with the demo company, so a fresh machine has something to show. The
-// same profile holds the daemon's client token.
+// (section "DBE Setting": "MainDBType" SQLITE with "MainDBName" the file, relative
+// names counting from "ServerPath"; or POSTGRESQL with "MainServerName" the
+// host[:port] or libpq settings such as "service=kvt", "MainDBName" the database,
+// "MainUserName" the login role and "XXXXXX" its password in ProfilePassword's
+// form), else the demo database in the user's data folder. A database that does
+// not exist yet (or, on PostgreSQL, holds no demo company) is filled with the
+// demo company, so a fresh machine has something to show. The same profile
+// holds the daemon's client token. Locations are DatabaseLocation texts.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerEnvironment.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,8 +22,9 @@ QTemporaryDir& folder()
 QString DemoFixture::path()
 {
     static const QString file = [] {
-        const QString name = folder().filePath(QStringLiteral("demo.sqlite"));
-        kv::server::DemoData::ensure(name);
+        const QString name = kvtest::onPostgreSql() ? postgreSqlDemoClone() : folder().filePath(QStringLiteral("demo.sqlite"));
+        if (!kvtest::onPostgreSql())
+            kv::server::DemoData::ensure(name);
         kv::server::ServerEnvironment::setDatabasePath(name);
         return name;
     }();
@@ -31,6 +33,8 @@ QString DemoFixture::path()
 
 QString DemoFixture::freshCopy()
 {
+    if (kvtest::onPostgreSql())
+        return postgreSqlDemoClone();
     static int copies = 0;
     const QString name = folder().filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
     // A checkpointed copy: open the shared file once so its journal is folded in.
@@ -49,17 +53,8 @@ std::shared_ptr<kv::server::Database> DemoFixture::open(const QString& filePath)
 
 std::int64_t DemoFixture::rowCount(const QString& filePath, const QString& table)
 {
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(filePath.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table).toUtf8();
-    std::int64_t count = -1;
-    if (sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return count;
+    const kv::server::QueryResult result = open(filePath)->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return result.rows.empty() ? -1 : result.rows[0][0].toInt64();
 }
 
 } // namespace kvtest

@@ -1,7 +1,8 @@
 // The fixture database of the server tests: the demo company, written once per
 // test run into a temporary folder, and named as the server's database so that
 // objects created by ProgID open it too. Tests that change data work on a copy
-// (freshCopy) so the shared file stays as generated.
+// (freshCopy) so the shared file stays as generated. On a PostgreSQL run
+// (TestDatabase) the "paths" are PostgreSQL locations of cloned databases.
 #pragma once
 
 #include "appserver/database/Database.h"

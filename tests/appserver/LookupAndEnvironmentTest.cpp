@@ -4,6 +4,7 @@
 
 #include "appserver/objects/LookupServer.h"
 #include "appserver/objects/ServerClasses.h"
+#include "appserver/objects/ProfilePassword.h"
 #include "appserver/objects/ServerEnvironment.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
@@ -108,8 +109,42 @@ TEST_F(ServerProfile, RefusesAnotherEngineAndAMissingName)
         const char* settings;
         const char* message;
     } cases[] = {
-        {"DefaultEngine", "MainDBName=KVTDEMO\n", "数据库类型 MSSQL 不受本服务器支持 (KeelsonS.ini 的 MainDBType 应为 SQLITE)"},
+        {"DefaultEngine", "MainDBName=KVTDEMO\n", "数据库类型 MSSQL 不受本服务器支持 (KeelsonS.ini 的 MainDBType 应为 SQLITE 或 POSTGRESQL)"},
         {"NoName", "MainDBType=SQLITE\n", "KeelsonS.ini 没有设定 MainDBName"},
+    };
+    for (const auto& entry : cases) {
+        writeProfile(QString::fromUtf8(entry.settings));
+        try {
+            ServerEnvironment::databasePath();
+            ADD_FAILURE() << entry.name;
+        } catch (const kv::AutomationError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(entry.message)) << entry.name;
+        }
+    }
+}
+
+TEST_F(ServerProfile, NamesAPostgreSqlConnectionWithTheDecodedPassword)
+{
+    const QString stored = kv::server::ProfilePassword::encode(QStringLiteral("s3cret 'pw'"));
+    writeProfile(QStringLiteral("MainDBType=PostgreSQL\nMainServerName=db.example:5433\nMainDBName=KVTDEMO\n"
+                                "MainUserName=kv_writer\nXXXXXX=%1\n").arg(stored));
+    EXPECT_EQ(ServerEnvironment::databasePath(),
+              QStringLiteral("pg:host='db.example' port='5433' dbname='KVTDEMO' user='kv_writer' password='s3cret \\'pw\\''"));
+    // A libpq service file holds the rest; no password in the profile.
+    writeProfile(QStringLiteral("MainDBType=POSTGRESQL\nMainServerName=service=kvt\n"));
+    EXPECT_EQ(ServerEnvironment::databasePath(), QStringLiteral("pg:service=kvt"));
+}
+
+TEST_F(ServerProfile, RefusesAPostgreSqlPasswordInPlainTextAndAMissingServer)
+{
+    const struct {
+        const char* name;
+        const char* settings;
+        const char* message;
+    } cases[] = {
+        {"PlainPassword", "MainDBType=POSTGRESQL\nMainServerName=localhost\nXXXXXX=密码\n",
+         "KeelsonS.ini 的数据库密码不是编码后的形式, 请用 kvappserver --encode-password 编码"},
+        {"NoServerNoName", "MainDBType=POSTGRESQL\n", "KeelsonS.ini 没有设定 PostgreSQL 的 MainServerName 或 MainDBName"},
     };
     for (const auto& entry : cases) {
         writeProfile(QString::fromUtf8(entry.settings));

@@ -4,6 +4,7 @@
 // stored in simplified script; labels follow the screen; code entry converts and
 // puts the focus on the field's control. A refused login on the same server.
 #include "DemoServerFixture.h"
+#include "support/TestDatabase.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerEnvironment.h"
@@ -74,8 +75,8 @@ public:
 TEST(CodePageStart, TraditionalScreenOverASimplifiedDatabase)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath("codepage.sqlite");
-    ASSERT_TRUE(QFile::copy(kvtest::demoDatabase(), database));
+    const QString database = kvtest::demoCopy(kvtest::demoDatabase(), folder.filePath("codepage.sqlite"));
+    ASSERT_FALSE(database.isEmpty());
     kvtest::runSql(database, "UPDATE PURMA SET MA002='华东电子' WHERE MA001='S001'");
     StartedSession session(database, "950");
     ASSERT_TRUE(session.started) << session.dialogs.messages().value(0).text.toStdString();

@@ -1,12 +1,13 @@
 #include "DemoServerFixture.h"
 
+#include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
 #include "platform/automation/ClassFactory.h"
+#include "support/TestDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace kvtest {
 
@@ -14,8 +15,9 @@ QString demoDatabase()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
-        const QString file = folder.filePath("demo.sqlite");
-        kv::server::DemoData::ensure(file);
+        const QString file = kvtest::onPostgreSql() ? kvtest::postgreSqlDemoClone() : folder.filePath("demo.sqlite");
+        if (!kvtest::onPostgreSql())
+            kv::server::DemoData::ensure(file);
         kv::server::ServerClasses::registerAll(kv::ClassFactory::instance());
         return file;
     }();
@@ -24,13 +26,11 @@ QString demoDatabase()
 
 void runSql(const QString& databasePath, const QString& statement)
 {
-    sqlite3* connection = nullptr;
-    sqlite3_open(databasePath.toUtf8().constData(), &connection);
-    char* error = nullptr;
-    const int code = sqlite3_exec(connection, statement.toUtf8().constData(), nullptr, nullptr, &error);
-    sqlite3_close(connection);
-    ASSERT_EQ(code, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    try {
+        kv::server::Database(databasePath).execute(statement.toUtf8().constData(), {});
+    } catch (const kv::AutomationError& error) {
+        FAIL() << error.message().toStdString();
+    }
 }
 
 DaemonOnLoopback::DaemonOnLoopback(const QString& host, int wantedPort,

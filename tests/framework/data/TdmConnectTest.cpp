@@ -6,6 +6,7 @@
 // settings, applies changes with the change counter, and keeps pending what a
 // failed apply did not save.
 #include "DemoServerFixture.h"
+#include "support/TestDatabase.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -123,8 +124,8 @@ TEST_P(TdmConnectTest, OpensTheHeadInPacketsAndGivesTheFormItsRights)
 TEST_P(TdmConnectTest, AppliedEditStoresTheNextCounter)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath("apply.sqlite");
-    ASSERT_TRUE(QFile::copy(demoDatabase(), database));
+    const QString database = kvtest::demoCopy(kvtest::demoDatabase(), folder.filePath("apply.sqlite"));
+    ASSERT_FALSE(database.isEmpty());
     runSql(database, "UPDATE PURMA SET FLAG=7 WHERE MA001='S001'");
     ConnectedForm session(database, QString::fromLatin1(GetParam().address), port());
     TdmBase& module = *session.module;
@@ -148,8 +149,8 @@ TEST_P(TdmConnectTest, AppliedEditStoresTheNextCounter)
 TEST_P(TdmConnectTest, FailedApplyLogsAndKeepsTheOtherChangesPending)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath("conflict.sqlite");
-    ASSERT_TRUE(QFile::copy(demoDatabase(), database));
+    const QString database = kvtest::demoCopy(kvtest::demoDatabase(), folder.filePath("conflict.sqlite"));
+    ASSERT_FALSE(database.isEmpty());
     ConnectedForm session(database, QString::fromLatin1(GetParam().address), port());
     TdmBase& module = *session.module;
     ASSERT_TRUE(module.ConnectServer());
@@ -188,8 +189,8 @@ TEST_P(TdmConnectTest, FailedApplyLogsAndKeepsTheOtherChangesPending)
 TEST_P(TdmConnectTest, ApplyThatRaisesIsLoggedAndRaisedAgain)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath("raise.sqlite");
-    ASSERT_TRUE(QFile::copy(demoDatabase(), database));
+    const QString database = kvtest::demoCopy(kvtest::demoDatabase(), folder.filePath("raise.sqlite"));
+    ASSERT_FALSE(database.isEmpty());
     ConnectedForm session(database, QString::fromLatin1(GetParam().address), port());
     TdmBase& module = *session.module;
     ASSERT_TRUE(module.ConnectServer());

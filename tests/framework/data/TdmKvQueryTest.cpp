@@ -6,6 +6,7 @@
 // is shown, logged and kept pending. Then the result's sort cycle and the
 // year-month masks on local data.
 #include "DemoServerFixture.h"
+#include "support/TestDatabase.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -161,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, TdmKvQueryRouteTest,
 TEST(TdmKvQuerySave, RefusedRecordIsShownLoggedAndKeptPendingWithTheOthers)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath("conflict.sqlite");
-    ASSERT_TRUE(QFile::copy(demoDatabase(), database));
+    const QString database = kvtest::demoCopy(kvtest::demoDatabase(), folder.filePath("conflict.sqlite"));
+    ASSERT_FALSE(database.isEmpty());
     kv::ScriptedDialogService dialogs;
     kv::ScopedDialogService scopedDialogs(dialogs);
     QuerySession session(database, "127.0.0.1", 211);

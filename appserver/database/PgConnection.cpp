@@ -1,0 +1,266 @@
+#include "appserver/database/PgConnection.h"
+
+#include "appserver/database/PgCursor.h"
+#include "appserver/database/PgDialect.h"
+#include "appserver/database/Schema.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QSet>
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kv::server {
+namespace {
+
+// SQLite functions that the server's guard allows and PostgreSQL lacks, so a
+// client text means the same on both engines.
+constexpr const char* sqliteFunctions =
+    "CREATE OR REPLACE FUNCTION ifnull(anyelement, anyelement) RETURNS anyelement"
+    " LANGUAGE sql IMMUTABLE AS 'SELECT coalesce($1, $2)';"
+    "CREATE OR REPLACE FUNCTION iif(boolean, anyelement, anyelement) RETURNS anyelement"
+    " LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN $1 THEN $2 ELSE $3 END';"
+    "CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer"
+    " LANGUAGE sql IMMUTABLE AS 'SELECT strpos($1, $2)';"
+    "CREATE OR REPLACE FUNCTION unicode(text) RETURNS integer"
+    " LANGUAGE sql IMMUTABLE AS 'SELECT ascii($1)';";
+
+// Any number of schema writers may start together; one creates, the others wait.
+constexpr const char* schemaLock = "SELECT pg_advisory_xact_lock(7310431)";
+
+void ignoreNotice(void*, const char*) {}
+
+QByteArray parameterText(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::Bool:
+    case VarType::Int32:
+    case VarType::Int64:
+        return QByteArray::number(qlonglong(value.toInt64()));
+    case VarType::Double: {
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
+        return QByteArray(buffer, int(written.ptr - buffer));
+    }
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// The texts of bound parameters, kept alive for the call that reads them.
+struct BoundParameters {
+    explicit BoundParameters(const std::vector<Variant>& parameters)
+    {
+        texts.reserve(parameters.size());
+        for (const Variant& value : parameters) {
+            const bool null = value.type() == VarType::Empty || value.type() == VarType::Null;
+            texts.push_back(null ? QByteArray() : parameterText(value));
+            pointers.push_back(null ? nullptr : texts.back().constData());
+        }
+    }
+    int count() const { return int(pointers.size()); }
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+};
+
+// A key already taken, worded as on SQLite ("UNIQUE constraint failed: T.A, T.B"),
+// so a user reads the same message whichever engine the server runs on.
+QString duplicateKeyMessage(const pg_result* result)
+{
+    const char* table = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+    const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+    static const QRegularExpression keyColumns(QStringLiteral("^Key \\(([^)]*)\\)="));
+    const QRegularExpressionMatch match = keyColumns.match(QString::fromUtf8(detail ? detail : ""));
+    if (!table || !match.hasMatch())
+        return {};
+    const QString tableName = QString::fromUtf8(table).toUpper();
+    QStringList columns;
+    for (const QString& column : match.captured(1).split(QLatin1Char(',')))
+        columns << tableName + QLatin1Char('.') + column.trimmed().toUpper();
+    return QStringLiteral("UNIQUE constraint failed: ") + columns.join(QStringLiteral(", "));
+}
+
+QString primaryMessage(const pg_result* result, pg_conn* connection)
+{
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
+}
+
+} // namespace
+
+void PgConnection::ResultDeleter::operator()(pg_result* result) const
+{
+    PQclear(result);
+}
+
+PgConnection::PgConnection(const QString& connectionInfo)
+{
+    connection_ = PQconnectdb(connectionInfo.toUtf8().constData());
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(connection_)).trimmed();
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1").arg(message));
+    }
+    PQsetNoticeProcessor(connection_, &ignoreNotice, nullptr);
+    run("SET client_encoding = 'UTF8'");
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(connection_);
+}
+
+PgConnection::Result PgConnection::run(const char* simpleStatements)
+{
+    Result result(PQexec(connection_, simpleStatements));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.get(), nullptr);
+    return result;
+}
+
+void PgConnection::fail(const pg_result* result, const QueryLimits* limits)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    if (limits && code == "57014")
+        throw DatabaseError(QStringLiteral("查询超时: 超过 %1 秒").arg(limits->timeLimitMilliseconds / 1000.0));
+    if (limits && (code == "25006" || code == "42501"))
+        throw DatabaseError(QStringLiteral("拒绝执行: 客户端语句只能读取资料"));
+    const QString duplicate = code == "23505" ? duplicateKeyMessage(result) : QString();
+    throw DatabaseError(QStringLiteral("SQL 错误: %1").arg(duplicate.isEmpty() ? primaryMessage(result, connection_) : duplicate));
+}
+
+void PgConnection::createTables()
+{
+    // Once per process and database: every server object opens a connection.
+    static QMutex preparation;
+    static QSet<QByteArray> prepared;
+    const QByteArray database = QByteArray(PQhost(connection_)) + ':' + PQport(connection_) + '/' + PQdb(connection_);
+    QMutexLocker lock(&preparation);
+    if (prepared.contains(database))
+        return;
+    const QByteArray membership = QByteArrayLiteral("SELECT pg_has_role(current_user, '") + readerRole
+        + QByteArrayLiteral("', 'MEMBER')");
+    Result member(PQexec(connection_, membership.constData()));
+    if (PQresultStatus(member.get()) != PGRES_TUPLES_OK || QByteArray(PQgetvalue(member.get(), 0, 0)) != "t")
+        throw DatabaseError(QStringLiteral("数据库角色 %1 不存在或登入角色不是其成员: 客户端语句须在只读角色下执行")
+                                .arg(QLatin1String(readerRole)));
+    run("BEGIN");
+    try {
+        run(schemaLock);
+        for (const TableDef& table : Schema::tables())
+            run(PgDialect::createStatement(table).toUtf8().constData());
+        run(sqliteFunctions);
+        run(QByteArrayLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ").append(readerRole).constData());
+        run("COMMIT");
+        prepared.insert(database);
+    } catch (const DatabaseError& error) {
+        PQclear(PQexec(connection_, "ROLLBACK"));
+        throw DatabaseError(QStringLiteral("无法建立资料表: %1").arg(error.message()));
+    }
+}
+
+void PgConnection::drain()
+{
+    while (pg_result* rest = PQgetResult(connection_))
+        PQclear(rest);
+}
+
+std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, const QString& spelling,
+                                                     const std::vector<Variant>& parameters, const QueryLimits& limits)
+{
+    // Inside the server's own transaction a savepoint keeps its writes; the
+    // reading role holds no right to write either way.
+    const bool nested = PQtransactionStatus(connection_) != PQTRANS_IDLE;
+    run(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY");
+    struct EndRead {
+        pg_conn* connection;
+        bool nested;
+        ~EndRead()
+        {
+            PQclear(PQexec(connection, nested ? "ROLLBACK TO SAVEPOINT kv_read; RELEASE SAVEPOINT kv_read" : "ROLLBACK"));
+        }
+    } endRead{connection_, nested};
+    run(QByteArrayLiteral("SET LOCAL ROLE ").append(readerRole).constData());
+    run(QByteArray("SET LOCAL statement_timeout = ").append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds))).constData());
+
+    const BoundParameters bound(parameters);
+    const QByteArray text = statement.toUtf8();
+    if (!PQsendQueryParams(connection_, text.constData(), bound.count(), nullptr, bound.pointers.data(), nullptr,
+                           nullptr, 0))
+        fail(nullptr, &limits);
+    PQsetSingleRowMode(connection_);
+
+    std::unique_ptr<PgCursor> cursor;
+    Result failure;
+    const auto stop = [this] {
+        if (PGcancel* cancel = PQgetCancel(connection_)) {
+            char ignored[256];
+            PQcancel(cancel, ignored, sizeof ignored);
+            PQfreeCancel(cancel);
+        }
+        drain();
+    };
+    while (Result row{PQgetResult(connection_)}) {
+        const ExecStatusType status = PQresultStatus(row.get());
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            failure = std::move(row);
+            continue;
+        }
+        if (!cursor && !failure) {
+            QStringList names;
+            for (int column = 0; column < PQnfields(row.get()); ++column)
+                names << PgDialect::resultName(QString::fromUtf8(PQfname(row.get(), column)), spelling);
+            cursor = std::make_unique<PgCursor>(limits, row.get(), names);
+        }
+        if (status != PGRES_SINGLE_TUPLE || failure)
+            continue;
+        try {
+            if (!cursor->append(row.get())) {
+                stop();
+                break;
+            }
+        } catch (const DatabaseError&) {
+            stop();
+            throw;
+        }
+    }
+    if (failure || !cursor)
+        fail(failure.get(), &limits);
+    return cursor;
+}
+
+QByteArray PgConnection::preparedName(const QString& statement)
+{
+    const auto known = prepared_.constFind(statement);
+    if (known != prepared_.constEnd())
+        return known.value();
+    const QByteArray name = QByteArrayLiteral("kv_write_") + QByteArray::number(prepared_.size() + 1);
+    Result result(PQprepare(connection_, name.constData(), statement.toUtf8().constData(), 0, nullptr));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        fail(result.get(), nullptr);
+    prepared_.insert(statement, name);
+    return name;
+}
+
+int PgConnection::execute(const QString& statement, const std::vector<Variant>& parameters)
+{
+    const QByteArray name = preparedName(statement);
+    const BoundParameters bound(parameters);
+    Result result(PQexecPrepared(connection_, name.constData(), bound.count(), bound.pointers.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.get(), nullptr);
+    return std::atoi(PQcmdTuples(result.get()));
+}
+
+void PgConnection::begin() { run("BEGIN"); }
+void PgConnection::commit() { run("COMMIT"); }
+void PgConnection::rollback() { PQclear(PQexec(connection_, "ROLLBACK")); }
+
+} // namespace kv::server

@@ -1,0 +1,64 @@
+// PgConnection: one libpq connection of the reference application server to a
+// PostgreSQL database, with the guards the server's roles give.
+//
+// The connection logs in as the writing role (it owns the tables). A client
+// statement runs in a read-only transaction (a savepoint when the server is in
+// the middle of its own writes) switched to the reading role, which holds
+// SELECT rights only, with the statement time-out of its limits; it reaches
+// PostgreSQL already checked by the server's guard (Database) and translated.
+// The server's own writes run as named prepared statements with bound
+// parameters, each prepared once per connection. Failures raise DatabaseError
+// with a clear text; the password never appears in one.
+//
+// Used by one thread at a time, like the Database that owns it.
+#pragma once
+
+#include "appserver/database/ReadCursor.h"
+
+#include <QHash>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace kv::server {
+
+class PgConnection {
+public:
+    // The role client statements run under.
+    static constexpr const char* readerRole = "kv_reader";
+
+    // `connectionInfo` as libpq takes it: "host=... dbname=..." or a
+    // "postgresql://" address (a "service=NAME" entry uses a libpq service file).
+    explicit PgConnection(const QString& connectionInfo);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Creates the missing tables and lets the reading role read them all.
+    void createTables();
+    // `statement` in PostgreSQL's form; `spelling` the text the client wrote.
+    std::unique_ptr<ReadCursor> openCursor(const QString& statement, const QString& spelling,
+                                           const std::vector<Variant>& parameters, const QueryLimits& limits);
+    // One of the server's own statements (PostgreSQL's form): changed rows.
+    int execute(const QString& statement, const std::vector<Variant>& parameters);
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    struct ResultDeleter {
+        void operator()(pg_result* result) const;
+    };
+    using Result = std::unique_ptr<pg_result, ResultDeleter>;
+
+    Result run(const char* simpleStatements);          // raises unless it succeeded
+    [[noreturn]] void fail(const pg_result* result, const QueryLimits* limits);
+    void drain();
+    QByteArray preparedName(const QString& statement);
+
+    pg_conn* connection_ = nullptr;
+    QHash<QString, QByteArray> prepared_;
+};
+
+} // namespace kv::server

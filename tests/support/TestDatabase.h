@@ -1,0 +1,23 @@
+// TestDatabase: the database engine a test run's server suites use.
+//
+// Without the environment variable KV_TEST_POSTGRESQL the suites run on SQLite
+// files, so a developer's ctest needs nothing more. With it (libpq settings of
+// a role that may create databases, without dbname, as scripts/test sets them)
+// every demo database a suite asks for is a new PostgreSQL database cloned from
+// the run's demo template (KV_TEST_POSTGRESQL_TEMPLATE, default "kvt_template",
+// filled by kvdemodata); the clones are dropped when the process ends.
+// Failures are reported as test failures, with libpq's message.
+#pragma once
+
+#include <QString>
+
+namespace kvtest {
+
+bool onPostgreSql();
+// A fresh demo database on PostgreSQL, as a server database location.
+QString postgreSqlDemoClone();
+// A demo database a test may change: the SQLite file `source` copied to
+// `target`, or on PostgreSQL a fresh clone. Empty when that failed.
+QString demoCopy(const QString& source, const QString& target);
+
+} // namespace kvtest
