@@ -4,6 +4,7 @@
 #include "platform/automation/ProviderProtocol.h"
 #include "platform/automation/RemoteDispatch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <algorithm>
@@ -251,11 +252,11 @@ LoadResult runLoad(const LoadPlan& plan)
     return result;
 }
 
-DaemonProcesses::DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile,
-                                 int workers)
+DaemonProcesses::DaemonProcesses(const QString& program, const QStringList& hosts, const QString& database,
+                                 const QString& logFolder, int workers)
 {
     for (const QString& host : hosts)
-        port_ = start(program, host, port_, databaseFile, workers);
+        port_ = start(program, host, port_, database, logFolder, workers);
 }
 
 DaemonProcesses::~DaemonProcesses()
@@ -267,16 +268,16 @@ DaemonProcesses::~DaemonProcesses()
     }
 }
 
-int DaemonProcesses::start(const QString& program, const QString& host, int port, const QString& databaseFile,
-                           int workers)
+int DaemonProcesses::start(const QString& program, const QString& host, int port, const QString& database,
+                           const QString& logFolder, int workers)
 {
     // The daemon logs a line per call: to a file, as a pipe nobody reads would stall it.
-    const QString logFile = QStringLiteral("%1.%2.log").arg(databaseFile, host);
+    const QString logFile = QDir(logFolder).filePath(host + QStringLiteral(".log"));
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardOutputFile(logFile);
     QStringList arguments{QStringLiteral("--listen"), QStringLiteral("%1:%2").arg(host).arg(port),
-                          QStringLiteral("--db"), databaseFile};
+                          QStringLiteral("--db"), database};
     if (workers > 0)
         arguments << QStringLiteral("--workers") << QString::number(workers);
     process->start(program, arguments);

@@ -50,8 +50,10 @@ public:
     // Starts one daemon per host, the first on a free port and the others on
     // that same port, each serving `workers` connections at once (0: the
     // daemon's default); raises std::runtime_error with the daemon's output
-    // when one does not come up. The daemons log to DATABASEFILE.HOST.log.
-    DaemonProcesses(const QString& program, const QStringList& hosts, const QString& databaseFile, int workers = 0);
+    // when one does not come up. `database` is what kvappserver's --db takes;
+    // each daemon logs to HOST.log in `logFolder`.
+    DaemonProcesses(const QString& program, const QStringList& hosts, const QString& database,
+                    const QString& logFolder, int workers = 0);
     ~DaemonProcesses();
     DaemonProcesses(const DaemonProcesses&) = delete;
     DaemonProcesses& operator=(const DaemonProcesses&) = delete;
@@ -59,7 +61,8 @@ public:
     int port() const { return port_; }
 
 private:
-    int start(const QString& program, const QString& host, int port, const QString& databaseFile, int workers);
+    int start(const QString& program, const QString& host, int port, const QString& database,
+              const QString& logFolder, int workers);
 
     std::vector<std::unique_ptr<QProcess>> processes_;
     int port_ = 0;

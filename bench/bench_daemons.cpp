@@ -5,10 +5,14 @@
 // daemon. Output: "ratio NAME VALUE TARGET" for the median and the 99th
 // percentile latency under load over the lone client's median, and one "load"
 // line with the absolute figures. Any error fails the benchmark.
-// KV_BENCH_LOAD_CLIENTS and KV_BENCH_LOAD_CALLS change the size of the load.
+// KV_BENCH_LOAD_CLIENTS and KV_BENCH_LOAD_CALLS change the size of the load;
+// KV_BENCH_LOAD_DATABASE names the database (kvappserver's --db: a PostgreSQL
+// location "pg:..." or a file), else a new SQLite file with the demo company.
+// The name of each figure says which engine it ran on.
 #include "BestTime.h"
 #include "DaemonLoad.h"
 
+#include "appserver/database/DatabaseLocation.h"
 #include "appserver/demo/DemoData.h"
 
 #include <QCoreApplication>
@@ -40,13 +44,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
-    const QString database = folder.filePath(QStringLiteral("load.sqlite"));
+    const QString database = qEnvironmentVariableIsSet("KV_BENCH_LOAD_DATABASE")
+        ? qEnvironmentVariable("KV_BENCH_LOAD_DATABASE")
+        : folder.filePath(QStringLiteral("load.sqlite"));
     kv::server::DemoData::ensure(database);
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kvappserver"));
     const QStringList hosts{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
     // Each client keeps two connections open, each holding a worker of its daemon.
     const int clients = setting("KV_BENCH_LOAD_CLIENTS", 100);
-    kvload::DaemonProcesses daemons(program, hosts, database, clients + 16);
+    kvload::DaemonProcesses daemons(program, hosts, database, folder.path(), clients + 16);
 
     kvload::LoadPlan alone;
     alone.hosts = hosts.mid(0, 1);
@@ -55,19 +61,24 @@ int main(int argc, char** argv)
     alone.callsPerClient = setting("KV_BENCH_LOAD_CALLS", 1000);
     alone.timeLimit = std::chrono::seconds(120);
     const kvload::LoadResult baseline = kvload::runLoad(alone);
-    report("1 client", baseline);
+    const QString engine = kv::server::DatabaseLocation::isPostgreSql(database) ? QStringLiteral("postgresql")
+                                                                                 : QStringLiteral("sqlite");
+    report(qPrintable(QStringLiteral("%1, 1 client").arg(engine)), baseline);
 
     kvload::LoadPlan crowd = alone;
     crowd.hosts = hosts;
     crowd.clients = clients;
     crowd.timeLimit = std::chrono::seconds(600);
     const kvload::LoadResult load = kvload::runLoad(crowd);
-    report(qPrintable(QStringLiteral("%1 clients over 2 daemons").arg(crowd.clients)), load);
+    report(qPrintable(QStringLiteral("%1, %2 clients over 2 daemons").arg(engine).arg(crowd.clients)), load);
 
     const double lone = baseline.percentile(0.5);
     if (lone > 0) {
-        kvbench::printRatio("daemon_load_p50_vs_lone_client", load.percentile(0.5) / lone, 60.0);
-        kvbench::printRatio("daemon_load_p99_vs_lone_client", load.percentile(0.99) / lone, 400.0);
+        const auto name = [&engine](const char* figure) {
+            return QStringLiteral("daemon_load_%1_%2_vs_lone_client").arg(engine, QLatin1String(figure)).toStdString();
+        };
+        kvbench::printRatio(name("p50").c_str(), load.percentile(0.5) / lone, 60.0);
+        kvbench::printRatio(name("p99").c_str(), load.percentile(0.99) / lone, 400.0);
     }
     return baseline.errors == 0 && load.errors == 0 ? 0 : 1;
 }

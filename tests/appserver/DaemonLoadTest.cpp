@@ -1,10 +1,12 @@
-// A small run of the load benchmark: two daemon processes over one database,
+// A small run of the load benchmark: two daemon processes over one database
+// (SQLite, or PostgreSQL when the run has a server),
 // a few clients spread over both, every kind of call of the mix, no error, and
 // the database as it was afterwards (each client deletes what it inserted).
 #include "DaemonLoad.h"
 
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,12 +32,13 @@ QString supplierCount(const QString& databaseFile)
 TEST(DaemonLoad, ClientsOverTwoDaemonsMakeEveryKindOfCallWithoutError)
 {
     QTemporaryDir folder;
-    const QString database = folder.filePath(QStringLiteral("load.sqlite"));
+    const QString database = kvtest::onPostgreSql() ? kvtest::postgreSqlDemoClone()
+                                                    : folder.filePath(QStringLiteral("load.sqlite"));
     kv::server::DemoData::ensure(database);
     const QString suppliersBefore = supplierCount(database);
     {
         kvload::DaemonProcesses daemons(daemonProgram(), {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")},
-                                        database);
+                                        database, folder.path());
         kvload::LoadPlan plan;
         plan.hosts = {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
         plan.port = daemons.port();
@@ -47,7 +50,7 @@ TEST(DaemonLoad, ClientsOverTwoDaemonsMakeEveryKindOfCallWithoutError)
         EXPECT_EQ(result.latencyMilliseconds.size(), 80u);
     }
     EXPECT_EQ(supplierCount(database), suppliersBefore);
-    QFile log(database + QStringLiteral(".127.0.0.3.log"));
+    QFile log(folder.filePath(QStringLiteral("127.0.0.3.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray second = log.readAll();
     // Client 1 goes to the second daemon, from its own address.

@@ -8,11 +8,11 @@
 #include "appserver/demo/DemoData.h"
 #include "support/ConnectedForm.h"
 #include "support/ErrorOf.h"
+#include "support/TestDatabase.h"
 #include "framework/data/TdmBase.h"
 #include "platform/dataset/TSocketConnection.h"
 
 #include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ class TdmFailoverTest : public ::testing::Test {
 protected:
     TdmFailoverTest()
     {
-        EXPECT_TRUE(QFile::copy(demoDatabase(), database));
+        EXPECT_FALSE(database.isEmpty());
         session = std::make_unique<kvtest::ConnectedForm<TdmBase>>(
             database, firstHost + QLatin1Char(';') + secondHost, first.port, "dmBase",
             kvtest::ConnectedForm<TdmBase>::Session{DemoIdentity::user, "SYS150=Y"});
@@ -63,7 +63,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    const QString database = folder.filePath("shared.sqlite");
+    const QString database = kvtest::demoCopy(demoDatabase(), folder.filePath("shared.sqlite"));
     DaemonOnLoopback first{firstHost};
     DaemonOnLoopback second{secondHost, first.port};
     std::unique_ptr<kvtest::ConnectedForm<TdmBase>> session;
