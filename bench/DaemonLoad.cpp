@@ -118,7 +118,7 @@ private:
                                        cursor_ == 0 ? Variant::arrayOf({"MA001>='S0'", "MA001"}) : Variant()};
         const Variant packet = main_->invoke(QLatin1String(kv::provider::FetchMethod), arguments);
         expect(packet.isArray() && packet.elementCount() == 4 && packet[2].isArray(), "head packet without rows");
-        cursor_ = packet[0].toLongLong();
+        cursor_ = packet[0].toInt64();
     }
 
     void query()
@@ -136,9 +136,20 @@ private:
 
     void apply(const Variant& change)
     {
+        // On SQLite a server object cannot write while its own head cursor holds
+        // a read snapshot that another daemon's write has made stale.
+        if (cursor_ != 0) {
+            std::vector<Variant> close{Variant("pvdMain"), Variant(cursor_)};
+            main_->invoke(QLatin1String(kv::provider::CloseMethod), close);
+            cursor_ = 0;
+        }
         std::vector<Variant> arguments{Variant("pvdMain"), change, Variant(0)};
         const Variant answer = main_->invoke(QLatin1String(kv::provider::ApplyMethod), arguments);
-        expect(answer.isArray() && answer[0].toInt() == 0, "apply failed");
+        expect(answer.isArray(), "apply answered nothing");
+        if (answer[0].toInt() != 0)
+            throw RejectedAnswer(QStringLiteral("apply failed: %1")
+                                     .arg(answer[1].isArray() ? answer[1].at(answer[1].lowBound(1), 1).toString() : QString())
+                                     .toStdString());
     }
 
     void insertOwnSupplier()
@@ -163,7 +174,7 @@ private:
     void recordCount()
     {
         std::vector<Variant> arguments{Variant("pvdMain"), Variant()};
-        expect(main_->invoke(QLatin1String(kv::provider::RecordCountMethod), arguments).toLongLong() > 0,
+        expect(main_->invoke(QLatin1String(kv::provider::RecordCountMethod), arguments).toInt64() > 0,
                "no head records");
     }
 

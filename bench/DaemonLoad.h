@@ -5,7 +5,9 @@
 // at the start and every 200 calls), head packets of "pvdMain" fetched cursor by
 // cursor, queries ("GetQueryData" and the first packet of "pvdQuery"), applies
 // to "pvdMain" (a supplier of the client's own inserted, then deleted again, so
-// the database ends as it began) and small questions ("Whatis",
+// the database ends as it began; an open head cursor is closed first, as a
+// SQLite server object refuses to write while its own read snapshot is stale)
+// and small questions ("Whatis",
 // "ProviderRecordCount"). Every call is timed on the wall clock.
 //
 // An error is a call that raised or answered what the mix does not expect; the

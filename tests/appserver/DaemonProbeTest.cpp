@@ -283,7 +283,7 @@ TEST(GuardedDaemon, RefusesToListenBeyondLoopbackWithoutTlsAndToken)
 
 TEST(GuardedDaemon, ServesOverTlsOnlyToClientsWithTheToken)
 {
-    static kvtest::TestCertificate certificate(QLatin1String(host));
+    static kvtest::TestCertificate certificate{QLatin1String(host)};
     ASSERT_TRUE(certificate.made);
     ProbedDaemon probed([](DaemonOptions& options) {
         options.certificateFile = certificate.certificate;

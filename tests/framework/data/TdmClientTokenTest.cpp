@@ -32,7 +32,7 @@ struct GuardCase {
 
 TEST(TdmClientToken, TheProfileCarriesTokenAndTlsToTheDaemon)
 {
-    static kvtest::TestCertificate certificate(host);
+    static kvtest::TestCertificate certificate{host};
     ASSERT_TRUE(certificate.made);
     DaemonOnLoopback daemon(host, 0, [](kv::server::DaemonOptions& options) {
         options.certificateFile = certificate.certificate;
