@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace kvtest {
 
 QString demoDatabase()
@@ -43,7 +45,10 @@ DaemonOnLoopback::DaemonOnLoopback(const QString& host, int wantedPort,
         adjust(options);
     daemon_ = std::make_unique<kv::server::HttpDaemon>(options);
     port = daemon_->bind();
-    thread_ = std::thread([this] { daemon_->run(); });
+    thread_ = std::thread([this] {
+        daemon_->run();
+        finished_ = true;
+    });
 }
 
 DaemonOnLoopback::~DaemonOnLoopback()
@@ -55,7 +60,11 @@ void DaemonOnLoopback::stop()
 {
     if (!thread_.joinable())
         return;
-    daemon_->stop();
+    // A stop that comes before the server loop has started is lost: repeat it.
+    while (!finished_) {
+        daemon_->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     thread_.join();
 }
 

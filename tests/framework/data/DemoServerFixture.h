@@ -7,6 +7,7 @@
 #include "appserver/daemon/HttpDaemon.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -49,6 +50,7 @@ public:
 private:
     std::unique_ptr<kv::server::HttpDaemon> daemon_;
     std::thread thread_;
+    std::atomic<bool> finished_ = false;
 };
 
 } // namespace kvtest
