@@ -1,5 +1,5 @@
 // kvappserver: the network daemon of the reference application server.
-//   kvappserver --listen HOST:PORT [--db FILE|LOCATION] [--cert FILE --key FILE]
+//   kvappserver --listen HOST:PORT [--db FILE|LOCATION] [--cert FILE --key FILE] [--workers N]
 //   kvappserver --encode-password TEXT   prints TEXT as the server profile stores it
 // Beyond loopback the daemon speaks HTTPS only and wants the client token of the
 // server profile ([Daemon] ClientToken) on every request; without both it does
@@ -25,6 +25,8 @@
 #include <thread>
 
 namespace {
+
+constexpr int maximumWorkers = 1024;
 
 void writeLine(const QString& line)
 {
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
                       QStringLiteral("TEXT")});
     parser.addOption({QStringLiteral("cert"), QStringLiteral("TLS certificate file (PEM)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("key"), QStringLiteral("TLS private key file (PEM)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("workers"),
+                      QStringLiteral("Connections served at once; each client keeps up to three open."),
+                      QStringLiteral("N"), QString::number(kv::server::DaemonOptions{}.workers)});
     parser.process(application);
     if (parser.isSet(QStringLiteral("encode-password"))) {
         std::puts(kv::server::ProfilePassword::encode(parser.value(QStringLiteral("encode-password"))).toUtf8().constData());
@@ -83,6 +88,12 @@ int main(int argc, char** argv)
     kv::server::DaemonOptions options;
     if (!parseListen(parser.value(QStringLiteral("listen")), options.host, options.port)) {
         writeLine(QStringLiteral("kvappserver: --listen needs HOST:PORT"));
+        return 2;
+    }
+    bool workersOk = false;
+    options.workers = parser.value(QStringLiteral("workers")).toInt(&workersOk);
+    if (!workersOk || options.workers < 1 || options.workers > maximumWorkers) {
+        writeLine(QStringLiteral("kvappserver: --workers needs a number from 1 to %1").arg(maximumWorkers));
         return 2;
     }
     if (parser.isSet(QStringLiteral("db")))

@@ -1,6 +1,7 @@
 #include "environment/TKeelsonIniC.h"
 
 #include "environment/InstallPath.h"
+#include "platform/system/WindowsPath.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool TKeelsonIniC::ReadProfile()
     CheckInterval = read("TaskMessageCenter Setting", "CheckInterval", CheckInterval);
     PopupMsg = read("TaskMessageCenter Setting", "PopupMsg", PopupMsg);
     LoginCheck = read("TaskMessageCenter Setting", "LoginCheck", LoginCheck);
+    ReadDaemonGuards(*profile);
 
     if (!ReadServers(computerNames, port)) {
         ErrorCode = QStringLiteral("E;000016");
@@ -62,4 +64,15 @@ bool TKeelsonIniC::ReadServers(const QString& computerNames, int port)
         Servers.at(1, index) = port;
     }
     return true;
+}
+
+void TKeelsonIniC::ReadDaemonGuards(const kv::IniFile& profile)
+{
+    const QString section = QStringLiteral("Daemon");
+    ClientToken = profile.readString(section, QStringLiteral("ClientToken")).trimmed();
+    UseTLS = IsTrueText(profile.readString(section, QStringLiteral("UseTLS"), QStringLiteral("0")));
+    const QString caFile = profile.readString(section, QStringLiteral("CAFile")).trimmed();
+    if (caFile.isEmpty())
+        return;
+    CAFile = kv::WindowsPath::toPosix(kv::WindowsPath::isAbsolute(caFile) ? caFile : ClientPath + caFile);
 }

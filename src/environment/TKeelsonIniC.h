@@ -4,6 +4,12 @@
 // per-user profiles are on): server addresses and port, code pages, language,
 // package folders and the message-centre settings.
 //
+// "ComputerName" may list several application servers ("a;b"): the first is the
+// one to use, the others stand in when it is lost. Section [Daemon] holds what a
+// guarded daemon asks for: "ClientToken" (sent with every request), "UseTLS"
+// (HTTPS; "1", "Y", "YES" or "TRUE") and "CAFile" (the certificates to trust,
+// relative to the client folder unless absolute; empty: the system's).
+//
 // A plain object that reads everything in its constructor; the caller inspects
 // ErrorCode and the fields and frees it. Nothing is cached between uses and nothing
 // is written back. Missing files and keys read as defaults; the only reported
@@ -28,8 +34,12 @@ public:
     QString CheckInterval = QStringLiteral("1");
     QString PopupMsg = QStringLiteral("1");
     QString LoginCheck = QStringLiteral("0");
+    QString ClientToken;
+    bool UseTLS = false;
+    QString CAFile;         // POSIX path; empty: the system's trusted certificates
 
 private:
     bool ReadProfile();
     bool ReadServers(const QString& computerNames, int port);
+    void ReadDaemonGuards(const kv::IniFile& profile);
 };

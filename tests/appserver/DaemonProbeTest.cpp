@@ -7,6 +7,7 @@
 #include "appserver/daemon/HttpDaemon.h"
 // #include "appserver/daemon/RequestDecoder.h"
 #include "platform/automation/RemoteDispatch.h"
+#include "support/TestCertificate.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -241,23 +242,6 @@ TEST(DaemonProbe, SlowClientsCannotHoldTheWorkersOrTheStop)
 
 namespace {
 
-// A self-signed certificate for 127.0.0.3, made once per run with the openssl tool.
-struct TestCertificate {
-    TestCertificate()
-    {
-        certificate = folder.filePath(QStringLiteral("daemon.crt"));
-        key = folder.filePath(QStringLiteral("daemon.key"));
-        const int status = std::system(QStringLiteral("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.3 "
-                                                      "-addext subjectAltName=IP:127.0.0.3 -keyout '%1' -out '%2' 2>/dev/null")
-                                           .arg(key, certificate).toLocal8Bit().constData());
-        made = status == 0;
-    }
-    QTemporaryDir folder;
-    QString certificate;
-    QString key;
-    bool made = false;
-};
-
 TEST(GuardedDaemon, RefusesToListenBeyondLoopbackWithoutTlsAndToken)
 {
     const struct {
@@ -299,7 +283,7 @@ TEST(GuardedDaemon, RefusesToListenBeyondLoopbackWithoutTlsAndToken)
 
 TEST(GuardedDaemon, ServesOverTlsOnlyToClientsWithTheToken)
 {
-    static TestCertificate certificate;
+    static kvtest::TestCertificate certificate{QLatin1String(host)};
     ASSERT_TRUE(certificate.made);
     ProbedDaemon probed([](DaemonOptions& options) {
         options.certificateFile = certificate.certificate;

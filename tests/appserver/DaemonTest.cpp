@@ -228,13 +228,25 @@ TEST(DaemonProgram, ServesAndStopsCleanlyOnSigterm)
     EXPECT_TRUE(output.contains("kvappserver: stopped"));
 }
 
-TEST(DaemonProgram, RefusesABadListenArgument)
+TEST(DaemonProgram, RefusesBadArguments)
 {
-    QProcess process;
-    process.start(daemonProgram(), {QStringLiteral("--listen"), QStringLiteral("127.0.0.2:notaport")});
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_TRUE(process.readAllStandardError().contains("--listen needs HOST:PORT"));
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:notaport")}, "kvappserver: --listen needs HOST:PORT"},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0"), QStringLiteral("--workers"), QStringLiteral("0")},
+         "kvappserver: --workers needs a number from 1 to 1024"},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0"), QStringLiteral("--workers"), QStringLiteral("many")},
+         "kvappserver: --workers needs a number from 1 to 1024"},
+    };
+    for (const auto& entry : cases) {
+        QProcess process;
+        process.start(daemonProgram(), entry.arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2) << entry.message;
+        EXPECT_EQ(process.readAllStandardError().trimmed(), QByteArray(entry.message));
+    }
 }
 
 } // namespace

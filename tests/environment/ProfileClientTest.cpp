@@ -215,6 +215,37 @@ TEST(ProfileClient, DefaultsWhenTheFileIsMissing)
     EXPECT_EQ(profile.LoginCheck, "0");
 }
 
+struct DaemonGuardCase {
+    const char* name;
+    QByteArray section;     // body of [Daemon]; null for no section
+    QString token;
+    bool tls;
+    QString caFile;         // "<client>" stands for the client folder
+};
+
+TEST(ProfileClient, ReadsTheDaemonGuardsOfSectionDaemon)
+{
+    const DaemonGuardCase rows[] = {
+        {"NoSection", QByteArray(), "", false, ""},
+        {"TokenTrimmed", "ClientToken= s3cret \n", "s3cret", false, ""},
+        {"TlsWithRelativeFile", "UseTLS=yes\nCAFile=certs\\ca.pem\n", "", true, "<client>/certs/ca.pem"},
+        {"AbsoluteFileKept", "UseTLS=1\nCAFile=/etc/kvt/ca.pem\n", "", true, "/etc/kvt/ca.pem"},
+        {"TlsOff", "UseTLS=N\nClientToken=t\n", "t", false, ""},
+    };
+    for (const DaemonGuardCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProfileInstallation installation;
+        QByteArray text = "[Server Information]\nComputerName=a\n";
+        if (!row.section.isNull())
+            text += "[Daemon]\n" + row.section;
+        installation.writeClientFile("KeelsonC.ini", text);
+        const TKeelsonIniC profile;
+        EXPECT_EQ(profile.ClientToken, row.token);
+        EXPECT_EQ(profile.UseTLS, row.tls);
+        EXPECT_EQ(profile.CAFile, QString(row.caFile).replace("<client>", installation.clientFolder()));
+    }
+}
+
 TEST(ProfileClient, SupportCallBackTexts)
 {
     const std::pair<const char*, bool> rows[] = {{"1", true},  {"Y", true},   {"yes", true}, {"True", true},

@@ -73,23 +73,31 @@ TdmKvQuery::~TdmKvQuery()
 bool TdmKvQuery::AfterConnect()
 {
     const bool connected = TdmSingle::AfterConnect();
-    if (!connected)
-        return connected;
+    if (connected)
+        ConnectQueryServer();
+    return connected;
+}
+
+void TdmKvQuery::AfterReconnect()
+{
+    TdmSingle::AfterReconnect();
+    ConnectQueryServer();
+}
+
+void TdmKvQuery::ConnectQueryServer()
+{
     if (MIDAS()->Address() == QLatin1String(TSocketConnection::LocalAddress)) {
         const kv::DispatchPtr server = kv::CreateOleObject(QLatin1String(QueryServerProgId));
         midas1_->SetAppServer(server);
         QueryServer = Variant(server);
-        return connected;
+        return;
     }
     cdsBody_->SetRemoteServer(midas1_);
-    midas1_->Close();
-    midas1_->SetAddress(MIDAS()->Address());
-    midas1_->SetPort(MIDAS()->Port());
+    midas1_->UseServerOf(*MIDAS());
     midas1_->SetObjectBroker(nullptr);
     midas1_->SetServerName(QLatin1String(QueryServerProgId));
     midas1_->Open();
     QueryServer = midas1_->AppServer();
-    return connected;
 }
 
 void TdmKvQuery::OpenDataSets()

@@ -7,7 +7,8 @@
 // On the loop-back address "127.0.0.1" the query server is created in this
 // process and no socket is opened; any other address reaches it through the
 // network daemon on the address and port of MIDAS. When MIDAS drops, the result
-// is closed and MIDAS1 disconnected; moving to another head record empties the
+// is closed and MIDAS1 disconnected; when MIDAS goes on with another server,
+// MIDAS1 and QueryServer follow it. Moving to another head record empties the
 // result. SortBody sorts the result by a clicked title: ascending, descending,
 // ascending again.
 //
@@ -44,6 +45,7 @@ public:
     QString BodyDefaultOrder;
 
     bool AfterConnect() override;
+    void AfterReconnect() override;
     // The result opens after a query, never with the other data sets.
     void OpenDataSets() override;
     // Reads the rows of the last query into cdsBody (closed first).
@@ -66,6 +68,7 @@ protected:
 
 private:
     void sortBodyBy(TField& field);
+    void ConnectQueryServer();
 
     TSocketConnection* midas1_;
     TwwClientDataSet* cdsBody_;

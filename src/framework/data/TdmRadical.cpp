@@ -19,6 +19,7 @@ using kv::Variant;
 namespace {
 
 const QString ApplyLogSource = QStringLiteral("Class knlRadical-311");
+const QString ConnectionLogSource = QStringLiteral("Class knlRadical-Connection");
 
 QString booleanText(bool value)
 {
@@ -62,6 +63,7 @@ TdmRadical::TdmRadical(QObject* owner)
     lookUpData_->SetServerName(QLatin1String(LookUpServerProgId));
     lookUpData_->SetServerGUID(QStringLiteral("{BB19C8CE-93C6-11D2-B924-0080C8938389}"));
     lookUpData_->SetAddress(QLatin1String(TSocketConnection::LocalAddress));
+    midas_->AfterReconnect = [this](TSocketConnection& connection) { LogInAgain(connection); };
     updateDateSettings();
 }
 
@@ -97,12 +99,17 @@ TdmRadical::ServerAddress TdmRadical::ReadServerAddress()
     const TKeelsonIniC profile;
     if (!profile.ErrorCode.isEmpty() || !profile.Servers.isArray() || profile.Servers.dimensionCount() != 2)
         return server;
-    // Only the first server of the list is used here.
+    // The first server is the one to use; the others stand in when it is lost.
     const Variant& servers = profile.Servers;
     server.address = servers.at(servers.lowBound(1), servers.lowBound(2)).toString();
+    for (int column = servers.lowBound(2) + 1; column <= servers.highBound(2); ++column)
+        server.fallbacks << servers.at(servers.lowBound(1), column).toString();
     const Variant& port = servers.at(servers.lowBound(1) + 1, servers.lowBound(2));
     if (!port.isEmptyOrNull())
         server.port = port.toInt();
+    server.options.token = profile.ClientToken;
+    server.options.tls = profile.UseTLS;
+    server.options.caFile = profile.CAFile;
     return server;
 }
 
@@ -127,6 +134,8 @@ bool TdmRadical::ConnectServer()
     midas_->SetAddress(server.address);
     midas_->SetObjectBroker(nullptr);
     midas_->SetPort(server.port);
+    midas_->SetFallbackAddresses(server.fallbacks);
+    midas_->RemoteOptions() = server.options;
     // A login that raises half-way (a server answering garbage) leaves no session open.
     auto closeUnlessLoggedIn = qScopeGuard([this] { CloseConnections(); });
     OpenConnection(*midas_, QLatin1String(MainServerProgId));
@@ -134,10 +143,9 @@ bool TdmRadical::ConnectServer()
     appServer_ = midas_->Connected() ? midas_->AppServer() : Variant();
     if (!appServer_.isDispatch())
         return RefuseLogin(QStringLiteral("the application server at %1 answered with no server object").arg(server.address));
-    const Variant login = Variant::arrayOf({brokers_->ProgramID, brokers_->UserID, brokers_->Company,
-                                            brokers_->DBName, booleanText(connectFlag_),
-                                            booleanText(brokers_->ProgramFlagY)});
-    const Variant loginResult = appServer_.call(QStringLiteral("Connect"), {login});
+    login_ = Variant::arrayOf({brokers_->ProgramID, brokers_->UserID, brokers_->Company, brokers_->DBName,
+                               booleanText(connectFlag_), booleanText(brokers_->ProgramFlagY)});
+    const Variant loginResult = appServer_.call(QStringLiteral("Connect"), {login_});
     // A server that answers nothing has accepted nothing.
     if (loginResult.isEmptyOrNull())
         return RefuseLogin(QStringLiteral("the application server gave no answer to the login of user %1 in company %2")
@@ -163,11 +171,27 @@ bool TdmRadical::RefuseLogin(const QString& reason)
     return false;
 }
 
+// The new server object knows nothing of the session: the login goes first.
+void TdmRadical::LogInAgain(TSocketConnection& connection)
+{
+    const kv::DispatchPtr server = connection.appServer();
+    std::vector<Variant> arguments{login_};
+    const Variant answer = server->invoke(QStringLiteral("Connect"), arguments);
+    const QString where = QStringLiteral("%1:%2").arg(connection.Address()).arg(connection.Port());
+    if (answer.isEmptyOrNull() || answer.toInt() != 0)
+        throw kv::AutomationError(
+            QStringLiteral("The application server at %1 refused the login of user %2 in company %3 after the "
+                           "connection was lost")
+                .arg(where, brokers_ ? brokers_->UserID : QString(), brokers_ ? brokers_->Company : QString()));
+    appServer_ = Variant(server);
+    AfterReconnect();
+    WriteAlertLog(ConnectionLogSource,
+                  QStringLiteral("The connection to the application server was lost; continuing with %1").arg(where));
+}
+
 void TdmRadical::ConnectLookUp()
 {
-    lookUpData_->Close();
-    lookUpData_->SetAddress(midas_->Address());
-    lookUpData_->SetPort(midas_->Port());
+    lookUpData_->UseServerOf(*midas_);
     lookUpData_->SetObjectBroker(nullptr);
     OpenConnection(*lookUpData_, QLatin1String(LookUpServerProgId));
 }

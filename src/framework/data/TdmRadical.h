@@ -11,13 +11,18 @@
 // a record (StampAuditFields).
 //
 // The address "127.0.0.1" creates the server objects in this process; any other
-// address goes through the network daemon. Connection failures raise from
+// address goes through the network daemon, with the client token and TLS of the
+// profile's section [Daemon]. Further servers of the profile stand in for the
+// first: a call that finds its daemon gone raises, and the next call goes to the
+// next server, where the module logs the session in again (written to the alert
+// log) before the call goes through. Connection failures raise from
 // ConnectServer unchanged: the form reports them. A refused login is no error:
 // ConnectServer answers false and LoginRefusal holds the reason. The form
 // assigns the broker before connecting; connecting without one raises.
 #pragma once
 
 #include "framework/data/FieldTextFormats.h"
+#include "platform/automation/RemoteDispatch.h"
 #include "platform/automation/Variant.h"
 
 #include <QObject>
@@ -68,6 +73,8 @@ public:
     virtual void ConnectLookUp();
     // Runs after the login, before OpenDataSets; true when the module is ready.
     virtual bool AfterConnect() { return true; }
+    // Runs after MIDAS went on with another server and the session was logged in there.
+    virtual void AfterReconnect() {}
     // Opens every client data set of the module bound to a provider and not yet open.
     virtual void OpenDataSets();
     // True while the main connection to the application server is open.
@@ -103,9 +110,12 @@ protected:
 private:
     struct ServerAddress {
         QString address;
+        QStringList fallbacks;
         int port = DefaultServerPort;
+        kv::RemoteOptions options;
     };
     static ServerAddress ReadServerAddress();
+    void LogInAgain(TSocketConnection& connection);
     static void OpenConnection(TSocketConnection& connection, const QString& localProgId);
     static void MakeChangeCountersPositive(TClientDataSet& dataSet);
     bool RefuseLogin(const QString& reason);
@@ -117,6 +127,7 @@ private:
     TSocketConnection* lookUpData_;
     kv::FieldTextFormats textFormats_;
     kv::Variant appServer_;
+    kv::Variant login_;
     QString loginRefusal_;
     QString serverToday_;
     int dateFormatKind_ = 1;

@@ -5,7 +5,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
 #include <mutex>
 
 namespace kv {
@@ -56,6 +58,13 @@ struct RemoteDispatch::Connection {
         client.set_read_timeout(options.readTimeoutSeconds, 0);
         client.set_write_timeout(options.writeTimeoutSeconds, 0);
         client.set_keep_alive(true);
+        if (!options.localAddress.isEmpty())
+            client.set_socket_options([local = options.localAddress.toStdString()](socket_t socket) {
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                if (::inet_pton(AF_INET, local.c_str(), &address.sin_addr) == 1)
+                    ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+            });
     }
 
     httplib::Result post(const std::string& path, const Json& body)

@@ -35,6 +35,7 @@ struct RemoteOptions {
     bool tls = false;                 // HTTPS, the server's certificate checked
     QString caFile;                   // trusted certificates for TLS; empty: the system's
     QString token;                    // the client token a guarded daemon asks for
+    QString localAddress;             // the address of this end (a machine with several); empty: any
 };
 
 class RemoteDispatch : public Dispatch {

@@ -18,8 +18,10 @@ bool isLostConnection(const QString& message)
 }
 
 // Passes every call to the server object and turns a lost connection into a
-// clear error, after telling the connection.
-class ConnectionGuard : public kv::Dispatch {
+// clear error, after telling the connection. Once lost, its calls go on to
+// whatever object the connection opens next, so holders of this object need not
+// ask for a new one.
+class ConnectionGuard : public kv::Dispatch, public std::enable_shared_from_this<ConnectionGuard> {
 public:
     ConnectionGuard(DispatchPtr inner, TSocketConnection* connection)
         : inner_(std::move(inner)), connection_(connection),
@@ -30,22 +32,24 @@ public:
 
     Variant invoke(const QString& name, std::vector<Variant>& arguments) override
     {
-        return guarded([&] { return inner_->invoke(name, arguments); });
+        return guarded([&](kv::Dispatch& target) { return target.invoke(name, arguments); });
     }
     Variant getProperty(const QString& name) override
     {
-        return guarded([&] { return inner_->getProperty(name); });
+        return guarded([&](kv::Dispatch& target) { return target.getProperty(name); });
     }
     void setProperty(const QString& name, const Variant& value) override
     {
-        guarded([&] {
-            inner_->setProperty(name, value);
+        guarded([&](kv::Dispatch& target) {
+            target.setProperty(name, value);
             return Variant();
         });
     }
     bool hasMember(const QString& name) const override
     {
-        return const_cast<ConnectionGuard*>(this)->guarded([&] { return Variant(inner_->hasMember(name)); }).toBool();
+        return const_cast<ConnectionGuard*>(this)
+            ->guarded([&](kv::Dispatch& target) { return Variant(target.hasMember(name)); })
+            .toBool();
     }
     QString className() const override { return inner_->className(); }
 
@@ -53,21 +57,58 @@ private:
     template <typename Call>
     Variant guarded(Call call)
     {
+        if (lost_)
+            return callSuccessor(call);
         try {
-            return call();
+            return call(*inner_);
         } catch (const AutomationError& error) {
             if (!isLostConnection(error.message()))
                 throw;
-            if (connection_)
+            lost_ = true;
+            QString message = QStringLiteral("Connection to the application server %1 was lost: %2")
+                                  .arg(description_, error.message());
+            if (connection_) {
                 connection_->ConnectionLost();
-            throw AutomationError(QStringLiteral("Connection to the application server %1 was lost: %2")
-                                      .arg(description_, error.message()));
+                if (const QString next = connection_->NextAddress(); !next.isEmpty())
+                    message += QStringLiteral("; the next call goes to %1:%2").arg(next).arg(connection_->Port());
+            }
+            throw AutomationError(message);
         }
+    }
+
+    template <typename Call>
+    Variant callSuccessor(Call call)
+    {
+        if (!connection_)
+            throw AutomationError(QStringLiteral("Connection to the application server %1 was lost").arg(description_));
+        // Reopening may make the owner drop its last reference to this object.
+        const std::shared_ptr<ConnectionGuard> keepAlive = shared_from_this();
+        const DispatchPtr successor = connection_->appServer();
+        return call(*successor);
     }
 
     DispatchPtr inner_;
     QPointer<TSocketConnection> connection_;
     QString description_;
+    bool lost_ = false;
+};
+
+// Closes the connection again unless the opening it guards completed.
+class OpeningGuard {
+public:
+    explicit OpeningGuard(DispatchPtr& server) : server_(server) {}
+    ~OpeningGuard()
+    {
+        if (!completed_)
+            server_.reset();
+    }
+    OpeningGuard(const OpeningGuard&) = delete;
+    OpeningGuard& operator=(const OpeningGuard&) = delete;
+    void complete() { completed_ = true; }
+
+private:
+    DispatchPtr& server_;
+    bool completed_ = false;
 };
 
 } // namespace
@@ -82,6 +123,26 @@ void TSocketConnection::SetAddress(const QString& address)
         return;
     Close();
     address_ = address;
+}
+
+void TSocketConnection::SetFallbackAddresses(const QStringList& addresses)
+{
+    fallbackAddresses_ = addresses;
+}
+
+void TSocketConnection::UseServerOf(const TSocketConnection& other)
+{
+    Close();
+    SetAddress(other.Address());
+    SetPort(other.Port());
+    SetFallbackAddresses(other.FallbackAddresses());
+    remoteOptions_ = other.remoteOptions_;
+}
+
+void TSocketConnection::Close()
+{
+    lost_ = false;
+    SetConnected(false);
 }
 
 void TSocketConnection::SetPort(int port)
@@ -107,16 +168,53 @@ QString TSocketConnection::hostToUse() const
     return objectBroker_->GetComputerForGUID(serverGuid_);
 }
 
-DispatchPtr TSocketConnection::createServerObject()
+QStringList TSocketConnection::addressesToTry() const
 {
-    const QString host = hostToUse();
-    if (serverName_.isEmpty())
-        throw AutomationError(QStringLiteral("%1: no server name to connect to").arg(objectName()));
-    if (host.isEmpty())
-        throw AutomationError(QStringLiteral("%1: no server address to connect to").arg(objectName()));
+    QStringList addresses{hostToUse()};
+    for (const QString& fallback : fallbackAddresses_)
+        if (!fallback.isEmpty() && !addresses.contains(fallback))
+            addresses << fallback;
+    // After a loss the address that was lost is tried last.
+    if (lost_ && addresses.size() > 1)
+        addresses.move(0, addresses.size() - 1);
+    return addresses;
+}
+
+QString TSocketConnection::NextAddress() const
+{
+    const QStringList addresses = addressesToTry();
+    return addresses.size() > 1 ? addresses.front() : QString();
+}
+
+DispatchPtr TSocketConnection::createAt(const QString& host)
+{
     if (host == QLatin1String(LocalAddress))
         return kv::CreateOleObject(serverName_);
     return kv::RemoteDispatch::create(host, port_, serverName_, remoteOptions_);
+}
+
+DispatchPtr TSocketConnection::createServerObject()
+{
+    if (serverName_.isEmpty())
+        throw AutomationError(QStringLiteral("%1: no server name to connect to").arg(objectName()));
+    const QStringList addresses = addressesToTry();
+    if (addresses.front().isEmpty())
+        throw AutomationError(QStringLiteral("%1: no server address to connect to").arg(objectName()));
+    QStringList failures;
+    for (const QString& host : addresses) {
+        try {
+            DispatchPtr created = createAt(host);
+            if (host != hostToUse())
+                address_ = host;
+            return created;
+        } catch (const AutomationError& error) {
+            if (!isLostConnection(error.message()) || addresses.size() == 1)
+                throw;
+            failures << error.message();
+        }
+    }
+    throw AutomationError(QStringLiteral("%1: no application server reachable: %2")
+                              .arg(objectName(), failures.join(QStringLiteral("; "))));
 }
 
 void TSocketConnection::SetConnected(bool connected)
@@ -128,6 +226,8 @@ void TSocketConnection::SetConnected(bool connected)
             BeforeConnect(*this);
         DispatchPtr created = createServerObject();
         server_ = std::make_shared<ConnectionGuard>(std::move(created), this);
+        if (lost_)
+            reconnected();
         if (AfterConnect)
             AfterConnect(*this);
         return;
@@ -159,10 +259,20 @@ Variant TSocketConnection::AppServer()
     return Variant(appServer());
 }
 
+void TSocketConnection::reconnected()
+{
+    OpeningGuard opening(server_);
+    if (AfterReconnect)
+        AfterReconnect(*this);
+    opening.complete();
+    lost_ = false;
+}
+
 void TSocketConnection::ConnectionLost()
 {
     if (!server_)
         return;
+    lost_ = true;
     server_.reset();
     if (AfterDisconnect)
         AfterDisconnect(*this);

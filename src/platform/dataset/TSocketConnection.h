@@ -14,6 +14,15 @@
 // AutomationError "Connection to the application server ... was lost: ...",
 // the connection becomes disconnected and AfterDisconnect fires once. The events
 // are replaceable std::function members, as the data modules hook them.
+//
+// Several daemons may serve the same database: FallbackAddresses lists the ones
+// that stand in for Address (same port). Opening tries Address, then each
+// fallback in turn, until one is reachable; reopening after a loss starts with
+// the address after the lost one, and the lost call's message names it. The
+// address that answered becomes Address. After such a reopening AfterReconnect
+// fires before any call goes through, so the owner can log in again on the new
+// object; if it raises, the connection stays closed. The object handed out
+// before the loss stays usable: its calls go on to the connection's new object.
 #pragma once
 
 #include "platform/automation/RemoteDispatch.h"
@@ -22,6 +31,7 @@
 #include "platform/dataset/TSimpleObjectBroker.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 
@@ -50,12 +60,16 @@ public:
     void SetServerGUID(const QString& guid) { serverGuid_ = guid; }
     TSimpleObjectBroker* ObjectBroker() const { return objectBroker_; }
     void SetObjectBroker(TSimpleObjectBroker* broker) { objectBroker_ = broker; }
+    const QStringList& FallbackAddresses() const { return fallbackAddresses_; }
+    void SetFallbackAddresses(const QStringList& addresses);
     kv::RemoteOptions& RemoteOptions() { return remoteOptions_; }
+    // Takes the address, fallbacks, port and remote options of `other` (closing first).
+    void UseServerOf(const TSocketConnection& other);
 
     bool Connected() const { return server_ != nullptr; }
     void SetConnected(bool connected);
     void Open() { SetConnected(true); }
-    void Close() { SetConnected(false); }
+    void Close();
 
     // The application-server object as a Variant (type dispatch), connecting first.
     kv::Variant AppServer();
@@ -64,16 +78,23 @@ public:
     // Makes an object created elsewhere (in process) the application server.
     void SetAppServer(kv::DispatchPtr server);
 
-    NotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    NotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect, AfterReconnect;
 
     // Called by the call that found the connection gone.
     void ConnectionLost();
+    // Where the next opening goes first, for the message of a lost call.
+    QString NextAddress() const;
 
 private:
     kv::DispatchPtr createServerObject();
+    kv::DispatchPtr createAt(const QString& host);
+    QStringList addressesToTry() const;
     QString hostToUse() const;
+    void reconnected();
 
     QString address_;
+    QStringList fallbackAddresses_;
+    bool lost_ = false;
     int port_ = 211;
     QString serverName_;
     QString serverGuid_;

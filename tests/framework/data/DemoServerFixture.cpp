@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace kvtest {
 
 QString demoDatabase()
@@ -33,14 +35,20 @@ void runSql(const QString& databasePath, const QString& statement)
     }
 }
 
-DaemonOnLoopback::DaemonOnLoopback(const QString& host)
+DaemonOnLoopback::DaemonOnLoopback(const QString& host, int wantedPort,
+                                   const std::function<void(kv::server::DaemonOptions&)>& adjust)
 {
     kv::server::DaemonOptions options;
     options.host = host;
-    options.port = 0;
+    options.port = wantedPort;
+    if (adjust)
+        adjust(options);
     daemon_ = std::make_unique<kv::server::HttpDaemon>(options);
     port = daemon_->bind();
-    thread_ = std::thread([this] { daemon_->run(); });
+    thread_ = std::thread([this] {
+        daemon_->run();
+        finished_ = true;
+    });
 }
 
 DaemonOnLoopback::~DaemonOnLoopback()
@@ -52,7 +60,11 @@ void DaemonOnLoopback::stop()
 {
     if (!thread_.joinable())
         return;
-    daemon_->stop();
+    // A stop that comes before the server loop has started is lost: repeat it.
+    while (!finished_) {
+        daemon_->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     thread_.join();
 }
 

@@ -7,6 +7,8 @@
 #include "appserver/daemon/HttpDaemon.h"
 
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -31,10 +33,12 @@ inline void PrintTo(const ServerRoute& route, std::ostream* stream)
     *stream << route.name;
 }
 
-// The network daemon serving the demo database on `host`, on a free port.
+// The network daemon serving the demo database on `host`, on `port` (0: a free
+// one), with the options `adjust` sets.
 class DaemonOnLoopback {
 public:
-    explicit DaemonOnLoopback(const QString& host);
+    explicit DaemonOnLoopback(const QString& host, int port = 0,
+                              const std::function<void(kv::server::DaemonOptions&)>& adjust = {});
     ~DaemonOnLoopback();
     DaemonOnLoopback(const DaemonOnLoopback&) = delete;
     DaemonOnLoopback& operator=(const DaemonOnLoopback&) = delete;
@@ -46,6 +50,7 @@ public:
 private:
     std::unique_ptr<kv::server::HttpDaemon> daemon_;
     std::thread thread_;
+    std::atomic<bool> finished_ = false;
 };
 
 } // namespace kvtest

@@ -3,9 +3,11 @@
 #include "DataSetFixture.h"
 
 #include "platform/automation/ClassFactory.h"
+#include "platform/automation/ProviderProtocol.h"
 #include "platform/automation/VariantCodec.h"
 #include "platform/dataset/TSimpleObjectBroker.h"
 #include "platform/dataset/TSocketConnection.h"
+#include "support/ErrorOf.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ std::shared_ptr<ProviderDouble> makeServer()
 // Just enough of the daemon's wire for one object: create it, call it.
 class DaemonDouble {
 public:
-    DaemonDouble()
+    explicit DaemonDouble(const QString& address = QStringLiteral("127.0.0.2"), int wantedPort = 0) : host(address)
     {
         http_.Post("/objects", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"object":"1","className":"Test.SupplierServer"})", "application/json");
@@ -50,7 +52,10 @@ public:
         });
         http_.Delete(R"(/objects/(\w+))", [](const httplib::Request&, httplib::Response&) {});
         http_.set_keep_alive_max_count(1);   // so stopping does not wait for an idle client
-        port = http_.bind_to_any_port(host.toStdString());
+        if (wantedPort == 0)
+            port = http_.bind_to_any_port(host.toStdString());
+        else if (http_.bind_to_port(host.toStdString(), wantedPort))
+            port = wantedPort;
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -64,7 +69,7 @@ public:
         thread_.join();
     }
 
-    const QString host = QStringLiteral("127.0.0.2");
+    const QString host;
     int port = 0;
     std::shared_ptr<ProviderDouble> object = makeServer();
 
@@ -206,6 +211,65 @@ TEST_F(SocketConnectionTest, AfterDisconnectMayCloseDataSetsOfTheConnection)
     EXPECT_THROW(dataSet.Last(), AutomationError);
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(dataSet.Active());
+}
+
+TEST_F(SocketConnectionTest, ALostConnectionGoesOnWithTheNextAddressAfterTheOwnerReconnected)
+{
+    DaemonDouble first;
+    DaemonDouble second(QStringLiteral("127.0.0.3"), first.port);
+    ASSERT_EQ(second.port, first.port);
+    connection.SetAddress(first.host);
+    connection.SetFallbackAddresses({second.host});
+    connection.SetPort(first.port);
+    QStringList reconnects;
+    int refusals = 1;
+    connection.AfterReconnect = [&](TSocketConnection& sender) {
+        reconnects << sender.Address();
+        if (refusals-- > 0)
+            throw AutomationError(QStringLiteral("login refused"));
+    };
+    // A holder of the server object keeps using it across the loss.
+    const kv::DispatchPtr held = connection.AppServer().toDispatch();
+    const auto fetch = [&held] {
+        std::vector<Variant> arguments{Variant("pvdMain"), Variant(-1), Variant(0), Variant()};
+        return held->invoke(QLatin1String(kv::provider::FetchMethod), arguments);
+    };
+    fetch();
+
+    first.stop();
+    const QString lost = kvtest::errorOf(fetch);
+    EXPECT_TRUE(lost.startsWith(QStringLiteral("Connection to the application server Test.SupplierServer (127.0.0.2:%1) "
+                                               "was lost: Application server 127.0.0.2:%1 unreachable: ")
+                                    .arg(first.port)))
+        << lost.toStdString();
+    EXPECT_TRUE(lost.endsWith(QStringLiteral("; the next call goes to 127.0.0.3:%1").arg(first.port))) << lost.toStdString();
+    EXPECT_EQ(disconnects, 1);
+
+    // The owner's refusal keeps the connection closed; the next call tries again.
+    EXPECT_EQ(kvtest::errorOf(fetch), "login refused");
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_NO_THROW(fetch());
+    EXPECT_EQ(reconnects, QStringList({second.host, second.host}));
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(connection.Address(), second.host);
+    EXPECT_EQ(first.object->fetchCalls, 1);
+    EXPECT_EQ(second.object->fetchCalls, 1);
+}
+
+TEST_F(SocketConnectionTest, UseServerOfCopiesAddressesPortAndOptions)
+{
+    TSocketConnection main;
+    main.SetAddress(QStringLiteral("10.0.0.5"));
+    main.SetFallbackAddresses({QStringLiteral("10.0.0.6")});
+    main.SetPort(2110);
+    main.RemoteOptions().token = QStringLiteral("s3cret");
+    main.RemoteOptions().tls = true;
+    connection.UseServerOf(main);
+    EXPECT_EQ(connection.Address(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(connection.FallbackAddresses(), QStringList{QStringLiteral("10.0.0.6")});
+    EXPECT_EQ(connection.Port(), 2110);
+    EXPECT_EQ(connection.RemoteOptions().token, QStringLiteral("s3cret"));
+    EXPECT_TRUE(connection.RemoteOptions().tls);
 }
 
 } // namespace

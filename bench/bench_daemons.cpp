@@ -1,0 +1,84 @@
+// Two network daemons of the reference application server over one database,
+// each a `kvappserver` process on its own loop-back address, under 100 clients
+// at once making 1,000 calls each (see DaemonLoad.h for the mix). Baseline,
+// measured in the same run: one client alone making the same calls against one
+// daemon. Output: "ratio NAME VALUE TARGET" for the median and the 99th
+// percentile latency under load over the lone client's median, and one "load"
+// line with the absolute figures. Any error fails the benchmark.
+// KV_BENCH_LOAD_CLIENTS and KV_BENCH_LOAD_CALLS change the size of the load;
+// KV_BENCH_LOAD_DATABASE names the database (kvappserver's --db: a PostgreSQL
+// location "pg:..." or a file), else a new SQLite file with the demo company.
+// The name of each figure says which engine it ran on.
+#include "BestTime.h"
+#include "DaemonLoad.h"
+
+#include "appserver/database/DatabaseLocation.h"
+#include "appserver/demo/DemoData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+int setting(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+void report(const char* what, const kvload::LoadResult& result)
+{
+    std::printf("load %s: %d calls in %.1f s, %d errors, p50 %.2f ms, p99 %.2f ms\n", what, result.calls,
+                result.seconds, result.errors, result.percentile(0.5), result.percentile(0.99));
+    for (const QString& error : result.firstErrors)
+        std::printf("  %s\n", qPrintable(error));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QString database = qEnvironmentVariableIsSet("KV_BENCH_LOAD_DATABASE")
+        ? qEnvironmentVariable("KV_BENCH_LOAD_DATABASE")
+        : folder.filePath(QStringLiteral("load.sqlite"));
+    kv::server::DemoData::ensure(database);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kvappserver"));
+    const QStringList hosts{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
+    // Each client keeps two connections open, each holding a worker of its daemon.
+    const int clients = setting("KV_BENCH_LOAD_CLIENTS", 100);
+    kvload::DaemonProcesses daemons(program, hosts, database, folder.path(), clients + 16);
+
+    kvload::LoadPlan alone;
+    alone.hosts = hosts.mid(0, 1);
+    alone.port = daemons.port();
+    alone.clients = 1;
+    alone.callsPerClient = setting("KV_BENCH_LOAD_CALLS", 1000);
+    alone.timeLimit = std::chrono::seconds(120);
+    const kvload::LoadResult baseline = kvload::runLoad(alone);
+    const QString engine = kv::server::DatabaseLocation::isPostgreSql(database) ? QStringLiteral("postgresql")
+                                                                                 : QStringLiteral("sqlite");
+    report(qPrintable(QStringLiteral("%1, 1 client").arg(engine)), baseline);
+
+    kvload::LoadPlan crowd = alone;
+    crowd.hosts = hosts;
+    crowd.clients = clients;
+    crowd.timeLimit = std::chrono::seconds(600);
+    const kvload::LoadResult load = kvload::runLoad(crowd);
+    report(qPrintable(QStringLiteral("%1, %2 clients over 2 daemons").arg(engine).arg(crowd.clients)), load);
+
+    const double lone = baseline.percentile(0.5);
+    if (lone > 0) {
+        const auto name = [&engine](const char* figure) {
+            return QStringLiteral("daemon_load_%1_%2_vs_lone_client").arg(engine, QLatin1String(figure)).toStdString();
+        };
+        kvbench::printRatio(name("p50").c_str(), load.percentile(0.5) / lone, 60.0);
+        kvbench::printRatio(name("p99").c_str(), load.percentile(0.99) / lone, 400.0);
+    }
+    return baseline.errors == 0 && load.errors == 0 ? 0 : 1;
+}
