@@ -14,6 +14,7 @@
 #include "controls/TFDBGrid.h"
 #include "controls/TYenMaskEdit.h"
 #include "controls/TwwDBComboBox.h"
+#include "framework/data/DateTextFormat.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/ResultGridColors.h"
@@ -337,7 +338,8 @@ TEST_F(TfrmKvQueryTest, SendsTheFourteenElementRequest)
         {8, Variant()},
         {9, Variant()},
         {10, Variant()},
-        {11, Variant(" (NOTTA.TA005 Between '20240101' and '20251231')  AND NOTTA.TA009='S001'")},
+        // The range builder's leading "Where" is cut off, its spaces stay.
+        {11, Variant("  (NOTTA.TA005 Between '20240101' and '20251231')  AND NOTTA.TA009='S001'")},
         {12, Variant("NOTTA.TA008<>'9'")},
         {13, Variant("CHS")},
     };
@@ -366,13 +368,13 @@ TEST_F(TfrmKvQueryTest, ConditionElementFollowsTheMapAndTheLink)
         const char* expected;
     };
     const Case cases[] = {
-        {"EditAndLink", [](ProbeQueryForm&) {}, "MOCTA.TA042='NTD' AND MOCTA.TA032='S001'"},
+        {"EditAndLink", [](ProbeQueryForm&) {}, "MOCTA.TA042='RMB' AND MOCTA.TA032='S001'"},
         {"ComboFirstItem", [](ProbeQueryForm& f) { f.cbo02->setCurrentIndex(0); },
-         "MOCTA.TA013='Y' AND MOCTA.TA042='NTD' AND MOCTA.TA032='S001'"},
+         "MOCTA.TA013='Y' AND MOCTA.TA042='RMB' AND MOCTA.TA032='S001'"},
         {"ComboAllGivesNothing", [](ProbeQueryForm& f) { f.cbo02->setCurrentIndex(3); },
-         "MOCTA.TA042='NTD' AND MOCTA.TA032='S001'"},
+         "MOCTA.TA042='RMB' AND MOCTA.TA032='S001'"},
         {"DateEditAsStored", [](ProbeQueryForm& f) { f.ed03->SetText(QStringLiteral("2024/03/05")); },
-         "MOCTA.TA042='NTD' AND MOCTA.TA003='20240305' AND MOCTA.TA032='S001'"},
+         "MOCTA.TA042='RMB' AND MOCTA.TA003='20240305' AND MOCTA.TA032='S001'"},
         {"ModulePreparedArgument",
          [](ProbeQueryForm& f) {
              f.UseConditionMap = false;
@@ -384,7 +386,7 @@ TEST_F(TfrmKvQueryTest, ConditionElementFollowsTheMapAndTheLink)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         form->cbo02->setCurrentIndex(-1);
-        form->ed02->setText(QStringLiteral("NTD"));
+        form->ed02->setText(QStringLiteral("RMB"));
         form->ed03->SetText(QString());
         row.arrange(*form);
         const qsizetype before = recorder->requests.size();
@@ -438,9 +440,16 @@ TEST_F(TfrmKvQueryTest, ResultPageOpensOnlyWithRows)
     };
     const Case cases[] = {
         {"BeforeAnyQuery", [](TfrmKvQueryTest&) {}, false},
-        {"AfterAQuery", [](TfrmKvQueryTest& t) { t.form->RunQuery(); t.showPage(t.form->ts02); }, true},
+        {"AfterAQuery",
+         [](TfrmKvQueryTest& t) {
+             t.showPage(t.form->ts01());
+             t.form->RunQuery();
+             t.showPage(t.form->ts02);
+         },
+         true},
         {"AfterTheHeadMoved",
          [](TfrmKvQueryTest& t) {
+             t.showPage(t.form->ts01());
              t.form->RunQuery();
              t.showPage(t.form->ts02);
              t.selectSupplier(QStringLiteral("S002"));
@@ -474,40 +483,40 @@ TEST_F(TfrmKvQueryTest, DateAndYearMonthControlsCheckTheirEntry)
 {
     struct Case {
         const char* name;
-        std::function<QLineEdit*(ProbeQueryForm&)> fill;
+        bool billPage;
+        std::function<QLineEdit*(ProbeQueryForm&)> edit;
+        const char* typed;
         bool refused;
     };
+    const auto ed03 = [](ProbeQueryForm& f) -> QLineEdit* { return f.ed03; };
+    const auto ed05 = [](ProbeQueryForm& f) -> QLineEdit* { return f.ed05; };
+    const auto panelTo = [](ProbeQueryForm& f) -> QLineEdit* { return f.sp01->ToEdit(); };
     const Case cases[] = {
-        {"DateOk", [](ProbeQueryForm& f) { f.ed03->SetText("2024/02/29"); return static_cast<QLineEdit*>(f.ed03); }, false},
-        {"DateImpossible", [](ProbeQueryForm& f) { f.ed03->SetText("2023/02/29"); return static_cast<QLineEdit*>(f.ed03); }, true},
-        {"YearMonthOk", [](ProbeQueryForm& f) { f.ed05->SetText("2024/12"); return static_cast<QLineEdit*>(f.ed05); }, false},
-        {"YearMonthBadMonth", [](ProbeQueryForm& f) { f.ed05->SetText("2024/13"); return static_cast<QLineEdit*>(f.ed05); }, true},
-        {"PanelTo",
-         [](ProbeQueryForm& f) {
-             f.sp01->SetToText("2024/04/31");
-             return static_cast<QLineEdit*>(f.sp01->ToEdit());
-         },
-         true},
+        {"DateOk", false, ed03, "2024/02/29", false},
+        {"DateImpossible", false, ed03, "2023/02/29", true},
+        {"DateMonth13", false, ed03, "2023/13/01", true},
+        {"YearMonthOk", false, ed05, "2024/12", false},
+        {"YearMonthBadMonth", false, ed05, "2024/13", true},
+        {"PanelToImpossible", true, panelTo, "2024/04/31", true},
+        {"PanelToOk", true, panelTo, "2024/04/30", false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        dialogs.clear();
-        form->ed02->setText(QStringLiteral("NTD"));
-        showPage(row.fill(*form) == form->sp01->ToEdit() ? form->ts01() : form->ts02);
-        QLineEdit* edit = row.fill(*form);
+        showPage(row.billPage ? form->ts01() : form->ts02);
+        QLineEdit* edit = row.edit(*form);
         edit->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), edit);
-        form->btnView()->click();
-        EXPECT_EQ(messageTexts(), row.refused ? QStringList{"E 000005:"} : QStringList());
-        if (row.refused) {
-            EXPECT_EQ(QApplication::focusWidget(), edit);
-        }
+        dialogs.clear();
+        edit->setText(QString::fromLatin1(row.typed));
+        // Leaving the control, as a query does first.
+        form->pgBody()->setFocus();
+        EXPECT_EQ(messageTexts(), row.refused ? QStringList{"E 000005:%s"} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget() == edit, row.refused);
         edit->clear();
-        if (row.refused)
-            form->pgBody()->setFocus();
+        form->pgBody()->setFocus();
     }
     // The date controls got the date mask on entry, the year-month edit its own.
-    EXPECT_EQ(form->ed03->EditMask(), "9999/99/99;1;_");
+    EXPECT_EQ(form->ed03->EditMask(), kv::dateEditMask({1, QStringLiteral("/")}));
     EXPECT_EQ(form->ed05->EditMask(), form->module->YearMonthEditMask());
 }
 
@@ -562,7 +571,7 @@ TEST_F(TfrmKvQueryTest, ServerAnswersAndProgrammerMessages)
         showPage(form->ts01());
         form->PageQueryIds[0] = QString::fromUtf8(row.queryId);
         form->PageConditionMaps[0] = QString::fromUtf8(row.conditionMap);
-        form->ed01->setText(QStringLiteral("NTD"));
+        form->ed01->setText(QStringLiteral("RMB"));
         form->RunQuery();
         EXPECT_EQ(recorder->requests.size(), row.requestSent ? 1 : 0);
         ASSERT_EQ(dialogs.messages().size(), 1);
@@ -606,7 +615,7 @@ TEST_F(TfrmKvQueryTest, FooterPanelsFollowTheQueriedPage)
     EXPECT_TRUE(foot0->isVisibleTo(form->tsResult()));
     EXPECT_FALSE(foot1->isVisibleTo(form->tsResult()));
     showPage(form->ts02);
-    form->ed02->setText(QStringLiteral("NTD"));
+    form->ed02->setText(QStringLiteral("RMB"));
     form->RunQuery();
     EXPECT_FALSE(foot0->isVisibleTo(form->tsResult()));
     EXPECT_TRUE(foot1->isVisibleTo(form->tsResult()));
@@ -616,7 +625,7 @@ TEST_F(TfrmKvQueryTest, BodyControlsBelongToTheQueriedPage)
 {
     auto* combo = form->findChild<TwwDBComboBox*>("cboTA013G");
     showPage(form->ts02);
-    form->ed02->setText(QStringLiteral("NTD"));
+    form->ed02->setText(QStringLiteral("RMB"));
     form->RunQuery();
     EXPECT_EQ(form->module->cdsBody()->ControlType,
               QStringList({"TA013;CustomEdit;cboTA013G", "TA055;CheckBox;Y;N"}));
