@@ -1,7 +1,8 @@
 // ConditionMapBuilder: the condition builder of the query forms. It walks a
 // condition page's map, reads each named control of the form and turns what the
-// user entered into condition text. It is the condition-entry level's PageConditionBuilder,
-// which the multi-page query form calls without knowing these controls.
+// user entered into condition text. It is the condition-entry level's
+// PageConditionBuilder, which the multi-page query form calls without knowing
+// these controls.
 //
 // Controls, by kind:
 //  - TSelectPanel: in list input an IN-list of its item captions; in range input

@@ -1,6 +1,7 @@
 #include "framework/forms/TfrmKvQuery.h"
 
 #include "controls/TFDBGrid.h"
+#include "environment/AlertLog.h"
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
@@ -53,6 +54,7 @@ const QColor TfrmKvQuery::RequiredColor = QColor::fromRgb(255, 255, 175);
 TfrmKvQuery::TfrmKvQuery(QWidget* owner)
     : TfrmSingle(owner)
 {
+    HeadGrid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     BuildBodyPages();
     BuildViewCommands();
     onDateFieldEnter_ = [this](QObject* sender) { DateFieldEnter(sender); };
@@ -88,6 +90,7 @@ void TfrmKvQuery::BuildBodyPages()
 
     ts01_ = new QWidget(pgBody_);
     ts01_->setObjectName(QStringLiteral("ts01"));
+    ts01_->installEventFilter(this);
     pgBody_->addTab(ts01_, QStringLiteral("查询"));
 
     tsResult_ = new QWidget(pgBody_);
@@ -170,6 +173,7 @@ QWidget* TfrmKvQuery::AddConditionPage(const QString& name, const QString& capti
 {
     auto* page = new QWidget(pgBody_);
     page->setObjectName(name);
+    page->installEventFilter(this);
     const QSignalBlocker quiet(pgBody_);
     const int index = pgBody_->indexOf(tsResult_);
     pgBody_->insertTab(index, page, caption);
@@ -394,7 +398,8 @@ void TfrmKvQuery::RestoreHeadHeight()
 
 bool TfrmKvQuery::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pgBody_ && event->type() == QEvent::Resize)
+    // The pages are resized after pgBody itself; the button follows the page.
+    if (event->type() == QEvent::Resize && (watched == pgBody_ || watched == pgBody_->currentWidget()))
         pgBodyResize();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         auto* control = qobject_cast<QWidget*>(watched);
@@ -493,7 +498,7 @@ void TfrmKvQuery::SaveView()
         return;
     kv::GridViewFile file(folder, Brokers()->UserID, GetProgramId());
     if (!file.Save(ModuleDataSets(), QueriedPage))
-        ShowWarning(file.errorString());
+        WriteAlertLog(QStringLiteral("knlBase-103"), file.errorString(), QStringLiteral("D"));
 }
 
 // ---- conditions -------------------------------------------------------------------

@@ -36,13 +36,11 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TClientDataSet;
 class TdmKvQuery;
-class TwwDBGrid;
-
-class QLineEdit;
 
 namespace kv {
 class PageConditionBuilder;

@@ -677,6 +677,12 @@ TEST_F(TfrmKvQueryTest, ResultGridColoursAndTitles)
 
 TEST_F(TfrmKvQueryTest, Keyboard)
 {
+    // Enter in a condition edit moves on and starts nothing.
+    form->ed01->setFocus();
+    QTest::keyClick(form->ed01, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form->ed01);
+    EXPECT_TRUE(recorder->requests.isEmpty());
+
     QTest::keyClick(form, Qt::Key_F9);
     ASSERT_EQ(recorder->requests.size(), 1);
     ASSERT_EQ(form->pgBody()->currentWidget(), form->tsResult());
