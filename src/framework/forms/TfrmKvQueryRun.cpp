@@ -14,8 +14,8 @@
 #include "framework/forms/RangePanel.h"
 #include "framework/forms/ResultLabels.h"
 #include "platform/dataset/TClientDataSet.h"
+#include "platform/ui/HourglassCursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,15 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-// The hourglass for the life of a query, taken back on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The result grid's data events and controls are off while AfterQuery walks the
 // result, and the record the user saw is the current one again afterwards.
@@ -156,7 +147,7 @@ bool TfrmKvQuery::FocusBody()
 
 void TfrmKvQuery::RunQuery()
 {
-    const WaitCursor hourglass;
+    const kv::HourglassCursor hourglass;
     TdmKvQuery* module = QueryModule();
     if (!module || !FocusBody() || !CheckConditions())
         return;
