@@ -1,8 +1,8 @@
 // ConditionMapBuilder: the condition builder of the query forms. It walks a
 // condition page's map, reads each named control of the form and turns what the
-// user entered into condition text; it also builds the link condition from the
-// current head record. It is the condition-entry level's PageConditionBuilder,
-// which the multi-page query form calls without knowing these controls.
+// user entered into condition text. It is the condition-entry level's
+// PageConditionBuilder, which the multi-page query form calls without knowing
+// these controls.
 //
 // Controls, by kind:
 //  - TSelectPanel: in list input an IN-list of its item captions; in range input
@@ -30,7 +30,6 @@ namespace kv {
 class ConditionMapBuilder : public PageConditionBuilder {
 public:
     QString BuildCondition(const QWidget& form, const PageConditionInput& input) const override;
-    QString BuildLinkCondition(const QString& linkMap, const HeadValue& headValue) const override;
 
     // The control of `form` whose component name is `name`, without regard to
     // case; null when there is none.
