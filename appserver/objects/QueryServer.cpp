@@ -2,6 +2,8 @@
 
 #include "appserver/database/SqlText.h"
 
+#include <mutex>
+
 namespace kv::server {
 namespace {
 
@@ -23,6 +25,17 @@ std::pair<QString, QString> pageTexts(const Variant& argument)
         return argument.at(index).toString();
     };
     return {textAt(low), textAt(low + 1)};
+}
+
+struct ReceivedRequest {
+    std::mutex mutex;
+    std::optional<Variant> request;
+};
+
+ReceivedRequest& receivedRequest()
+{
+    static ReceivedRequest received;
+    return received;
 }
 
 } // namespace
@@ -48,8 +61,23 @@ QueryServer::QueryServer(std::shared_ptr<Database> database)
     providers().addProvider(QStringLiteral("pvdQuery"), [this](const Variant& param) { return planQuery(param); });
 }
 
+std::optional<Variant> QueryServer::lastRequest()
+{
+    ReceivedRequest& received = receivedRequest();
+    const std::lock_guard lock(received.mutex);
+    return received.request;
+}
+
+void QueryServer::keepRequest(const Variant& request)
+{
+    ReceivedRequest& received = receivedRequest();
+    const std::lock_guard lock(received.mutex);
+    received.request = request;
+}
+
 bool QueryServer::getQueryData(const Variant& request, Variant& answer)
 {
+    keepRequest(request);
     query_ = nullptr;
     sql_.clear();
     failure_.clear();

@@ -11,10 +11,17 @@
 // result and "pvdQuery" serves its rows. The client's texts (condition, page
 // argument, the provider's where) may read only the tables of the query's own
 // statement; the provider's order must list the result's own columns.
+//
+// Every request GetQueryData receives is kept, whatever its answer, so that the
+// shell and tests can show what the screen asked for: lastRequest() returns the
+// latest one received by any QueryServer of this process (nullopt before the
+// first); it is never cleared and may be read from any thread.
 #pragma once
 
 #include "appserver/objects/QueryCatalog.h"
 #include "appserver/objects/ServerObject.h"
+
+#include <optional>
 
 namespace kv::server {
 
@@ -26,8 +33,10 @@ public:
     explicit QueryServer(std::shared_ptr<Database> database);
 
     bool getQueryData(const Variant& request, Variant& answer);
+    static std::optional<Variant> lastRequest();
 
 private:
+    static void keepRequest(const Variant& request);
     ProviderPlan planQuery(const Variant& param);
 
     const QueryDefinition* query_ = nullptr;

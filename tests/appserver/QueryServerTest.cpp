@@ -8,6 +8,7 @@
 #include "platform/automation/ProviderProtocol.h"
 
 #include <QSet>
+#include <thread>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -377,3 +378,67 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoPages, ::testing::ValuesIn(pageQueries),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The request a server last received, as lastRequest() reports it.
+Variant lastReceived()
+{
+    const std::optional<Variant> last = QueryServer::lastRequest();
+    return last ? *last : Variant(QStringLiteral("<none>"));
+}
+
+} // namespace
+
+TEST_F(QueryServerRequests, KeepTheLastRequestWhateverTheAnswer)
+{
+    const struct {
+        const char* name;
+        Variant request;
+    } cases[] = {
+        {"answered", request(QStringLiteral("MOCTA-52"), QStringLiteral("MOCTA.TA032='S001'"))},
+        {"unknown query id", request(QStringLiteral("NOPE-1"), QStringLiteral("x"))},
+        {"no array", Variant(QStringLiteral("MOCTA"))},
+        {"empty", Variant()},
+        {"short array", Variant::arrayOf({Variant("MOCTA"), Variant("52")})},
+    };
+    for (const auto& entry : cases) {
+        std::vector<Variant> arguments{entry.request, Variant()};
+        server.invoke(QStringLiteral("GetQueryData"), arguments);
+        EXPECT_EQ(lastReceived(), entry.request) << entry.name;
+    }
+}
+
+TEST_F(QueryServerRequests, KeepACopyTheCallerCannotChangeLater)
+{
+    Variant sent = request(QStringLiteral("PURLB-50"), QStringLiteral("PURLB.LB001='S001'"));
+    std::vector<Variant> arguments{sent, Variant()};
+    server.invoke(QStringLiteral("GetQueryData"), arguments);
+    sent[11] = QStringLiteral("changed afterwards");
+    arguments[0][11] = QStringLiteral("changed afterwards");
+    EXPECT_EQ(lastReceived()[11].toString(), QStringLiteral("PURLB.LB001='S001'"));
+}
+
+TEST(QueryServerLastRequest, IsOneRequestOfTheProcessReadableFromAnyThread)
+{
+    // One server per thread, as the daemon serves each connection with its own objects.
+    std::vector<std::unique_ptr<QueryServer>> servers;
+    for (int index = 0; index < 4; ++index)
+        servers.push_back(std::make_unique<QueryServer>(kvtest::DemoFixture::open()));
+    std::vector<std::thread> threads;
+    for (int index = 0; index < 4; ++index) {
+        threads.emplace_back([&, index] {
+            for (int round = 0; round < 50; ++round) {
+                std::vector<Variant> arguments{Variant::arrayOf({Variant(index), Variant(round)}), Variant()};
+                servers[std::size_t(index)]->invoke(QStringLiteral("GetQueryData"), arguments);
+                const Variant seen = lastReceived();
+                EXPECT_TRUE(seen.isArray() && seen.elementCount() == 2);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<Variant> arguments{Variant::arrayOf({Variant("last")}), Variant()};
+    servers.front()->invoke(QStringLiteral("GetQueryData"), arguments);
+    EXPECT_EQ(lastReceived(), Variant::arrayOf({Variant("last")}));
+}
