@@ -183,15 +183,4 @@ QString ConditionMapBuilder::BuildCondition(const QWidget& form, const PageCondi
     return withoutLeadingWhere(result);
 }
 
-QString ConditionMapBuilder::BuildLinkCondition(const QString& linkMap, const HeadValue& headValue) const
-{
-    QString result;
-    for (const MapItem& item : parseMap(linkMap)) {
-        const QString value = headValue ? headValue(item.control) : QString();
-        if (!value.isEmpty())
-            joinWithAnd(result, equalsCondition(item.column, value));
-    }
-    return result;
-}
-
 } // namespace kv

@@ -1,7 +1,6 @@
 // ConditionMapBuilder: the condition builder of the query forms. It walks a
 // condition page's map, reads each named control of the form and turns what the
-// user entered into condition text; it also builds the link condition from the
-// current head record. It is the condition-entry level's PageConditionBuilder,
+// user entered into condition text. It is the condition-entry level's PageConditionBuilder,
 // which the multi-page query form calls without knowing these controls.
 //
 // Controls, by kind:
@@ -30,7 +29,6 @@ namespace kv {
 class ConditionMapBuilder : public PageConditionBuilder {
 public:
     QString BuildCondition(const QWidget& form, const PageConditionInput& input) const override;
-    QString BuildLinkCondition(const QString& linkMap, const HeadValue& headValue) const override;
 
     // The control of `form` whose component name is `name`, without regard to
     // case; null when there is none.

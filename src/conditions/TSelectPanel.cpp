@@ -359,6 +359,24 @@ void TSelectPanel::openLookup(QWidget* target)
 
 QTreeWidget* TSelectPanel::ValueList() const { return d->valueList; }
 
+QWidget* TSelectPanel::ValueListWidget() const { return d->valueList; }
+
+// ---- as the query form's range panel ------------------------------------------
+
+QList<QLineEdit*> TSelectPanel::RangeEdits() const
+{
+    return {d->fromEdit, d->toEdit};
+}
+
+void TSelectPanel::SetDataKind(DataKind kind)
+{
+    switch (kind) {
+    case DataKind::Date: SetValueType(vt_Date); break;
+    case DataKind::YearMonth: SetValueType(vt_OtherMask); break;
+    case DataKind::Text: SetValueType(vt_String); break;
+    }
+}
+
 QStringList TSelectPanel::Items() const
 {
     QStringList captions;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "conditions/SelectPanelTypes.h"
+#include "framework/forms/RangePanel.h"
 
 #include <QGroupBox>
 #include <QStringList>
@@ -36,7 +37,7 @@ class QTreeWidgetItem;
 class QToolButton;
 class TYenMaskEdit;
 
-class TSelectPanel : public QGroupBox {
+class TSelectPanel : public QGroupBox, public kv::RangePanel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ title WRITE setTitle)
     Q_PROPERTY(int Style READ Style WRITE SetStyleValue)
@@ -73,6 +74,18 @@ public:
 
     explicit TSelectPanel(QWidget* parent = nullptr);
     ~TSelectPanel() override;
+
+    // What the query form asks of a range panel.
+    NotifyEvent& EnterHandler() override { return OnEnter; }
+    NotifyEvent& ExitHandler() override { return OnExit; }
+    bool IsListInput() const override { return !IsRangeInput(); }
+    QList<QLineEdit*> RangeEdits() const override;
+    QWidget* ValueListWidget() const override;
+    void SetDataKind(DataKind kind) override;
+    void SetDisplayDateFormat(const QString& separator) override { SetDateSign(separator); }
+    int DateStyle() const override { return DateType(); }
+    void SetDateStyle(int style) override { SetDateType(style); }
+    void SetEntryMask(const QString& mask) override { SetEditMask(mask); }
 
     // Input style and mode.
     TSelectStyle Style() const;

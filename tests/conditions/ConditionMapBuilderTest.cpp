@@ -231,35 +231,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionMap, ::testing::Values(
     MapCase{"EmptyMap", nothing, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct LinkCase {
-    const char* name;
-    const char* map;
-    const char* expected;
-};
-
-void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
-
-class LinkCondition : public ::testing::TestWithParam<LinkCase> {};
-
-TEST_P(LinkCondition, RestrictsToTheHeadRecord)
-{
-    const auto headValue = [](const QString& field) -> QString {
-        if (field == QLatin1String("MA001"))
-            return QStringLiteral("S001");
-        if (field == QLatin1String("MA002"))
-            return QStringLiteral("O'K");
-        return {};   // MA003 is empty, others do not exist
-    };
-    EXPECT_EQ(kv::ConditionMapBuilder().BuildLinkCondition(QString::fromUtf8(GetParam().map), headValue),
-              QString::fromUtf8(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LinkCondition, ::testing::Values(
-    LinkCase{"OneField", "MA001:NOTTA.TA009", "NOTTA.TA009='S001'"},
-    LinkCase{"EmptyHeadFieldAddsNothing", "MA003:NOTTA.TA010", ""},
-    LinkCase{"MissingHeadFieldAddsNothing", "MA099:NOTTA.TA010|MA001:NOTTA.TA009", "NOTTA.TA009='S001'"},
-    LinkCase{"JoinedWithAnd", "MA001:A.X|MA002:A.Y", "A.X='S001' AND A.Y='O''K'"},
-    LinkCase{"EmptyMap", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace

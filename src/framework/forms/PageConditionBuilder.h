@@ -1,17 +1,16 @@
 // PageConditionBuilder: how the multi-page query form has the condition text of
 // a condition page built without knowing the condition controls. The form
-// passes the page's condition map and link map; an implementation from the
-// condition-entry level (ConditionMapBuilder) reads the named controls of the
-// form and answers the texts. The form holds one through a shared pointer that
-// the module form hands it.
+// passes the page's condition map; an implementation from the condition-entry
+// level (ConditionMapBuilder) reads the named controls of the form and answers
+// the text. The form holds one through a shared pointer registered from above.
+// The link condition over the head record is the form's own (LinkCondition).
 //
 // Condition map: items "CONTROL:COLUMN" or "CONTROL:COLUMN;V1,V2,..." joined by
 // "|"; CONTROL names a control of the form (found without regard to case);
-// items whose control does not exist are skipped. Link map: items
-// "HEADFIELD:COLUMN" joined by "|".
+// items whose control does not exist are skipped.
 //
-// Both operations read only; they never throw for a malformed map (a malformed
-// item adds nothing). Every value is put between single quotes with its own
+// It only reads; it never throws for a malformed map (a malformed item adds
+// nothing). Every value is put between single quotes with its own
 // quotes doubled.
 #pragma once
 
@@ -19,7 +18,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 
@@ -35,19 +33,11 @@ struct PageConditionInput {
 
 class PageConditionBuilder {
 public:
-    // The value of a head field in the current head record; empty when the field
-    // does not exist or is empty.
-    using HeadValue = std::function<QString(const QString& headField)>;
-
     virtual ~PageConditionBuilder() = default;
 
     // The condition of the page, without a leading "Where"; empty when no
     // control gives a condition.
     virtual QString BuildCondition(const QWidget& form, const PageConditionInput& input) const = 0;
-
-    // COLUMN='value' for each link item whose head value is not empty, joined
-    // with " AND ".
-    virtual QString BuildLinkCondition(const QString& linkMap, const HeadValue& headValue) const = 0;
 };
 
 } // namespace kv

@@ -1,0 +1,378 @@
+// The query itself: checks, the request, the server's answer, the result's
+// dressing, the body controls and the required-control colouring.
+#include "framework/forms/TfrmKvQuery.h"
+
+#include "controls/TDataControl.h"
+#include "controls/TFDBGrid.h"
+#include "environment/TCodeConverter.h"
+#include "framework/data/NumberTextFormat.h"
+#include "framework/data/TBrokers.h"
+#include "framework/data/TdmKvQuery.h"
+#include "framework/forms/BodyControlEntry.h"
+#include "framework/forms/QueryId.h"
+#include "framework/forms/QueryRequest.h"
+#include "framework/forms/RangePanel.h"
+#include "framework/forms/ResultLabels.h"
+#include "platform/dataset/TClientDataSet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+// The hourglass for the life of a query, taken back on every way out.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The result grid's data events and controls are off while AfterQuery walks the
+// result, and the record the user saw is the current one again afterwards.
+class QuietResult {
+public:
+    explicit QuietResult(TClientDataSet& result) : result_(result), position_(result.GetBookmark())
+    {
+        result_.DisableControls();
+    }
+    ~QuietResult()
+    {
+        if (result_.BookmarkValid(position_))
+            result_.GotoBookmark(position_);
+        result_.EnableControls();
+    }
+    QuietResult(const QuietResult&) = delete;
+    QuietResult& operator=(const QuietResult&) = delete;
+
+private:
+    TClientDataSet& result_;
+    TBookmark position_;
+};
+
+// Nothing typed: blank, or only the literals of an edit mask.
+bool isEmptyEntry(const QLineEdit& edit)
+{
+    const QString text = edit.text();
+    if (edit.inputMask().isEmpty())
+        return text.trimmed().isEmpty();
+    return std::none_of(text.begin(), text.end(), [](QChar character) { return character.isLetterOrNumber(); });
+}
+
+QString captionOf(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+        return box->title();
+    if (const auto* pages = qobject_cast<const QTabWidget*>(widget->parentWidget()))
+        return pages->tabText(pages->indexOf(const_cast<QWidget*>(widget)));
+    return widget->windowTitle();
+}
+
+void paintBase(QWidget* widget, const QColor& color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QStringList TfrmKvQuery::NameList(const QString& names)
+{
+    QStringList list;
+    for (const QString& name : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            list << name.trimmed();
+    return list;
+}
+
+kv::DateTextSettings TfrmKvQuery::DateSettings() const
+{
+    const TdmKvQuery* module = QueryModule();
+    if (!module)
+        return {};
+    return {module->DateFormatKind(), module->DateSeparator()};
+}
+
+QWidget* TfrmKvQuery::ControlNamed(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    return nullptr;
+}
+
+void TfrmKvQuery::ShowWarning(const QString& text)
+{
+    KvConverter()->ShowMessageDlg(KvConverter()->ToDisplayText(text), kv::DialogType::Warning, {kv::DialogButton::OK});
+}
+
+QString TfrmKvQuery::QueryText(const char* key, const QString& defaultText) const
+{
+    return GetLangText(QStringLiteral("TfrmKvQuery"), QLatin1String(key), defaultText);
+}
+
+// ---- checks -------------------------------------------------------------------------
+
+bool TfrmKvQuery::CheckConditions()
+{
+    const int page = ActivePageIndex();
+    if (page < 0 || page >= PageRequiredControls.size())
+        return true;
+    bool passed = true;
+    for (const QString& name : NameList(PageRequiredControls.at(page))) {
+        auto* edit = qobject_cast<QLineEdit*>(ControlNamed(name));
+        if (!edit || !isEmptyEntry(*edit))
+            continue;
+        passed = false;
+        if (TBrokers* brokers = Brokers())
+            brokers->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000003"), kv::DialogButton::OK, false,
+                                       {captionOf(edit->parentWidget())});
+        edit->setFocus(Qt::OtherFocusReason);
+    }
+    return passed;
+}
+
+// The exit checks of the condition controls run when the focus leaves them.
+bool TfrmKvQuery::FocusBody()
+{
+    pgBody_->setFocus(Qt::OtherFocusReason);
+    QWidget* focused = window()->focusWidget();
+    return focused && (focused == pgBody_ || focused == pgBody_->focusProxy());
+}
+
+// ---- the query ----------------------------------------------------------------------
+
+void TfrmKvQuery::RunQuery()
+{
+    const WaitCursor hourglass;
+    TdmKvQuery* module = QueryModule();
+    if (!module || !FocusBody() || !CheckConditions())
+        return;
+    const int page = ActivePageIndex();
+    const kv::QueryId id = kv::QueryId::parse(PageQueryIds.value(page));
+    if (id.problem == kv::QueryId::Problem::Missing) {
+        ShowWarning(QueryText("sDefine2", QStringLiteral("To PR:请先设置 F2Option[%s]的开窗值!!"))
+                        .replace(QStringLiteral("%s"), QString::number(page)));
+        return;
+    }
+    if (id.problem == kv::QueryId::Problem::EmptyHalf) {
+        ShowWarning(QueryText("sDefine4", QStringLiteral("To PR:F2Option[%s]的开窗值设置错误!!"))
+                        .replace(QStringLiteral("%s"), QString::number(page)));
+        return;
+    }
+    QueryTable = id.table;
+    QueryOption = id.option;
+    if (UseConditionMap)
+        BuildPageCondition();
+    const kv::Variant request = BuildRequest(page);
+
+    ConditionText.clear();
+    UseConditionMap = true;
+    PageArguments[page] = kv::Variant::null();
+    PrepareBodyControls();
+    QueriedPage = page;
+    UpdateFooterPanels();
+
+    try {
+        kv::Variant answer;
+        const bool accepted = module->QueryServer.call(QStringLiteral("GetQueryData"), {request, answer}).toBool();
+        const bool hasRows = accepted && FetchResult();
+        ShowServerAnswer(accepted, hasRows);
+        ForceRelayout();
+        if (hasRows)
+            ShowResult();
+    } catch (const std::exception& error) {
+        KvConverter()->ShowMessageDlg(QString::fromUtf8(error.what()), kv::DialogType::Error, {kv::DialogButton::OK});
+    }
+}
+
+kv::Variant TfrmKvQuery::BuildRequest(int page) const
+{
+    kv::QueryRequestParts parts;
+    parts.queryTable = QueryTable;
+    parts.queryOption = QueryOption;
+    if (const TBrokers* brokers = Brokers()) {
+        parts.databaseName = brokers->DBName;
+        parts.company = brokers->Company;
+    }
+    parts.useConditionMap = UseConditionMap;
+    parts.conditionText = ConditionText;
+    parts.linkCondition = UseConditionMap ? LinkConditionText() : QString();
+    parts.pageArgument = PageArguments.value(page);
+    parts.uiCodePage = uiCodePage();
+    return kv::buildQueryRequest(parts);
+}
+
+void TfrmKvQuery::ShowServerAnswer(bool accepted, bool hasRows)
+{
+    if (!accepted) {
+        ShowWarning(QueryText("sDefine7", QStringLiteral("开窗种类指定错误")));
+        return;
+    }
+    if (hasRows)
+        return;
+    const QString reason = ServerVersionInfo.section(QLatin1Char(';'), 1, 1);
+    if (!reason.isEmpty())
+        ShowWarning(QueryText("sDefine8", QStringLiteral("后端运行失败.")) + QStringLiteral("\n\r") + reason);
+    else
+        ShowWarning(QueryText("sDefine9", QStringLiteral("没有任何符合的信息.")));
+}
+
+// A new result can leave the grid drawn for the old columns until the window
+// lays itself out again.
+void TfrmKvQuery::ForceRelayout()
+{
+    if (isMaximized()) {
+        HeadGrid()->resize(HeadGrid()->width() - 1, HeadGrid()->height());
+        HeadGrid()->resize(HeadGrid()->width() + 1, HeadGrid()->height());
+        return;
+    }
+    resize(width() - 1, height());
+    resize(width() + 1, height());
+}
+
+void TfrmKvQuery::ShowResult()
+{
+    LastConditionPage = pgBody_->currentWidget();
+    pgBody_->setCurrentWidget(tsResult_);
+    setSelfFormOption();
+    TClientDataSet& result = *QueryModule()->cdsBody();
+    {
+        const QuietResult quiet(result);
+        result.First();
+        AfterQuery();
+    }
+    gdMain_->setEnabled(true);
+    gdMain_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmKvQuery::FetchResult()
+{
+    TdmKvQuery& module = *QueryModule();
+    TClientDataSet& result = *module.cdsBody();
+    result.Close();
+    ServerSql = module.QueryServer.call(QStringLiteral("SQLCommand")).toString();
+    LabelText = module.QueryServer.call(QStringLiteral("DisplayLabels")).toString().remove(QStringLiteral("\r\n"));
+    OrderByFields = module.QueryServer.call(QStringLiteral("OrderBy")).toString();
+    module.OpenBody();
+    const QString numberFormat = kv::numberFieldDisplayFormat(0);
+    for (const QString& name : NameList(PageNumberFields.value(QueriedPage)))
+        if (TField* field = result.FindField(name))
+            field->SetDisplayFormat(numberFormat);
+    ServerVersionInfo = module.QueryServer.call(QStringLiteral("ProgVerS")).toString();
+
+    const auto withFixed = [](const QString& pageList, const QString& fixed) {
+        return fixed.isEmpty() ? pageList : pageList + QLatin1Char(';') + fixed;
+    };
+    AmountFields = withFixed(PageAmountFields.value(QueriedPage), FixedAmountFields);
+    PriceFields = withFixed(PagePriceFields.value(QueriedPage), FixedPriceFields);
+    kv::applyResultLabels(result, kv::parseResultLabels(LabelText), DateSettings());
+    SetupControls();
+    LoadView();
+    DressResultFields(result);
+    return !result.IsEmpty();
+}
+
+void TfrmKvQuery::DressResultFields(TClientDataSet& result)
+{
+    for (TField* field : result.Fields()) {
+        field->SetDisplayLabel(KvConverter()->ToDisplayText(field->DisplayLabel()));
+        if (field->DataType() != kv::FieldType::String || field->OnGetText || field->OnSetText)
+            continue;
+        field->OnGetText = [this](TField& sender, QString& text, bool displayText) {
+            DOGetText(sender, text, displayText);
+        };
+        field->OnSetText = [this](TField& sender, const QString& text) { DOSetText(sender, text); };
+    }
+}
+
+void TfrmKvQuery::DOGetText(TField& field, QString& text, bool displayText)
+{
+    Q_UNUSED(displayText);
+    text = KvConverter()->ToDisplayText(field.AsString());
+}
+
+void TfrmKvQuery::DOSetText(TField& field, const QString& text)
+{
+    if (uiCodePage() == QLatin1String("950") && uiCodePage() != otherCodePage())
+        field.SetAsString(KvConverter()->ConvertText(1, text));
+    else
+        field.SetAsString(text);
+}
+
+void TfrmKvQuery::setSelfFormOption()
+{
+    const TBrokers* brokers = Brokers();
+    const QString page = LastConditionPage ? pgBody_->tabText(pgBody_->indexOf(LastConditionPage)) : QString();
+    if (brokers)
+        setWindowTitle(brokers->ProgramName + QLatin1Char('[') + brokers->GetSysInfo(QStringLiteral("KVT002"))
+                       + QStringLiteral("]-") + KvConverter()->ToDisplayText(page));
+    KvConverter()->ConvertFormCaption(this, KvConverter()->LanguageType());
+}
+
+// ---- body controls -------------------------------------------------------------------
+
+void TfrmKvQuery::PrepareBodyControls()
+{
+    TdmKvQuery* module = QueryModule();
+    if (!module)
+        return;
+    TClientDataSet& result = *module->cdsBody();
+    result.ControlType.clear();
+    for (QComboBox* combo : std::as_const(boundCombos_))
+        if (auto* bound = dynamic_cast<TDataControl*>(combo))
+            bound->SetDataSource(nullptr);
+    boundCombos_.clear();
+    const int page = ActivePageIndex();
+    for (const QString& text : PageBodyControls.value(page)) {
+        const kv::BodyControlEntry entry = kv::BodyControlEntry::parse(text);
+        if (entry.kind == kv::BodyControlEntry::Kind::Unknown)
+            continue;
+        result.ControlType << entry.controlTypeEntry();
+        if (entry.kind != kv::BodyControlEntry::Kind::CustomEdit)
+            continue;
+        auto* combo = qobject_cast<QComboBox*>(ControlNamed(entry.comboName));
+        if (auto* bound = dynamic_cast<TDataControl*>(combo)) {
+            bound->SetDataSource(module->dsBody());
+            bound->SetDataField(entry.fieldName);
+            boundCombos_ << combo;
+        }
+    }
+    if (page != QueriedPage) {
+        if (result.Active())
+            module->SortBody(QString());
+        module->BodySortField.clear();
+    }
+}
+
+// ---- required controls -----------------------------------------------------------------
+
+void TfrmKvQuery::PaintRequiredControls()
+{
+    for (const QString& names : std::as_const(PageRequiredControls)) {
+        for (const QString& name : NameList(names)) {
+            QWidget* control = ControlNamed(name);
+            if (auto* panel = dynamic_cast<kv::RangePanel*>(control)) {
+                if (panel->IsListInput()) {
+                    paintBase(panel->ValueListWidget(), RequiredColor);
+                } else {
+                    for (QLineEdit* edit : panel->RangeEdits())
+                        paintBase(edit, RequiredColor);
+                }
+            } else if (qobject_cast<QLineEdit*>(control)) {
+                paintBase(control, RequiredColor);
+            }
+        }
+    }
+}
