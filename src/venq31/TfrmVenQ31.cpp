@@ -386,10 +386,10 @@ TDBEdit* TfrmVenQ31::CreateFieldEdit(QWidget* page, const QString& fieldName, co
     }
     edit->setObjectName(QStringLiteral("ed") + fieldName);
     edit->SetDataSource(module_->dsMain());
+    edit->SetDataField(fieldName);
+    // The data set opens later; the caption is the field's label from the start.
     if (auto* labelledEdit = qobject_cast<TKvDBEdit*>(edit))
-        labelledEdit->SetDataField(fieldName);
-    else
-        edit->SetDataField(fieldName);
+        labelledEdit->SetCaption(field->DisplayLabel());
     edit->SetReadOnly(true);
     edit->setToolTip(hint);
     const int characterWidth = edit->fontMetrics().averageCharWidth();

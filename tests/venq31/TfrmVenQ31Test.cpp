@@ -132,8 +132,9 @@ TEST(TfrmVenQ31Test, HeadPageShowsTheSupplierReadOnly)
         }
         auto* withButton = qobject_cast<TKvBtnDBEdit*>(edit);
         EXPECT_EQ(withButton != nullptr, *row.hint != 0);
-        if (withButton)
+        if (withButton) {
             EXPECT_EQ(withButton->ButtonHint(), QString::fromUtf8(row.hint));
+        }
     }
     auto* batches = form.findChild<TDBCheckBox*>(QStringLiteral("chkMA045"));
     ASSERT_NE(batches, nullptr);

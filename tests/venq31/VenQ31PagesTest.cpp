@@ -12,6 +12,7 @@
 #include "controls/TRadioGroup.h"
 #include "controls/TYenMaskEdit.h"
 #include "controls/TwwDBComboBox.h"
+#include "framework/data/TBrokers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,7 @@ struct ProfiledVenQ31 {
         form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
         form->FormCreate();
         form->VenQ31Module()->SetDateSeparator(QStringLiteral("/"));
+        form->Brokers()->SetSysInfo(QStringLiteral("SYS002"), QStringLiteral("/"));
         form->ReadClientProfile();
     }
     ~ProfiledVenQ31()
@@ -113,8 +115,8 @@ TEST(VenQ31PagesTest, RangePanelsUseTheirWords)
         auto* panel = hosted.find<TSelectPanel>(name);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->Style(), sp_Range);
-        EXPECT_EQ(panel->BeginWords(), QStringList{"起"});
-        EXPECT_EQ(panel->FinalWords(), QStringList{"止"});
+        EXPECT_EQ(panel->BeginWords(), (QStringList{"起", "起"}));
+        EXPECT_EQ(panel->FinalWords(), (QStringList{"止", "止"}));
         EXPECT_EQ(panel->DateSign(), "/");
         EXPECT_EQ(panel->CanOpenWin(), QByteArray(name) != "sp07a");
     }
@@ -185,8 +187,9 @@ TEST(VenQ31PagesTest, ResultPageFootersAndDisplayCombos)
         EXPECT_TRUE(result->isAncestorOf(panel));
         EXPECT_FALSE(panel->isVisibleTo(result));
         EXPECT_TRUE(panel->isAncestorOf(hosted.find<QLineEdit>(footer.total)));
-        if (*footer.money)
+        if (*footer.money) {
             EXPECT_EQ(hosted.find<QLabel>(footer.money)->text(), "[本国币]");
+        }
     }
     const struct {
         const char* name;
@@ -257,6 +260,8 @@ TEST(VenQ31PagesTest, DateChoiceSwitchesTheWorkOrderQuery)
     const QString started = "sp04:MOCTA.TA009|sp04a:MOCTA.TA006|cbo45:MOCTA.TA013;Y,N,V,ALL|ed45:MOCTA.TA042";
     const QString finished = "sp04:MOCTA.TA010|sp04a:MOCTA.TA006|cbo45:MOCTA.TA013;Y,N,V,ALL|ed45:MOCTA.TA042";
 
+    // The condition pages take input once a supplier is shown.
+    form.pgBody()->setEnabled(true);
     // A pick while another page is active leaves the page alone.
     form.pgBody()->setCurrentIndex(2);
     choice->Button(0)->click();
