@@ -1,6 +1,7 @@
 #include "FormCommands.h"
 
 #include "ShellOutput.h"
+#include "UserInput.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ClassFactory.h"
 
@@ -9,7 +10,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTabWidget>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 
@@ -40,22 +40,6 @@ QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
         return modifiers & Qt::ShiftModifier ? QString(character) : QString(character.toLower());
     }
     return {};
-}
-
-void sendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
-void activate(QWidget* window)
-{
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
 }
 
 // "NAME REST": the first word and the rest of the line.
@@ -128,6 +112,7 @@ void FormCommands::registerInto(ScriptRunner& runner)
     runner.addCommand(QStringLiteral("shot"), [this](const QString& arguments) { shot(arguments); });
     runner.addCommand(QStringLiteral("get"), [this](const QString& arguments) { get(arguments); });
     runner.addCommand(QStringLiteral("set"), [this](const QString& arguments) { set(arguments); });
+    runner.addCommand(QStringLiteral("list"), [this](const QString& arguments) { list(arguments); });
 }
 
 std::uintptr_t FormCommands::formHandle() const
@@ -152,22 +137,28 @@ QWidget* FormCommands::component(const QString& name) const
     QWidget* form = this->form();
     if (name.compare(QLatin1String("form"), Qt::CaseInsensitive) == 0)
         return form;
-    if (auto* widget = form->findChild<QWidget*>(name))
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString owner = dot < 0 ? name : name.left(dot);
+    auto* widget = owner.isEmpty() ? nullptr : form->findChild<QWidget*>(owner);
+    if (!widget)
+        throw kv::AutomationError(QStringLiteral("no component %1").arg(owner.isEmpty() ? name : owner));
+    if (dot < 0)
         return widget;
-    throw kv::AutomationError(QStringLiteral("no component %1").arg(name));
+    const QString part = name.mid(dot + 1);
+    if (auto* child = part.isEmpty() ? nullptr : widget->findChild<QWidget*>(part))
+        return child;
+    throw kv::AutomationError(QStringLiteral("%1 has no part %2").arg(owner, part));
 }
 
 void FormCommands::focus(const QString& name)
 {
-    QWidget* widget = component(name);
-    activate(widget->window());
-    widget->setFocus(Qt::OtherFocusReason);
+    UserInput(component(name), name).takeFocus();
 }
 
 void FormCommands::key(const QString& keys)
 {
     QWidget* form = this->form();
-    activate(form);
+    UserInput::activateWindow(form);
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != form)
         target = form->focusWidget() ? form->focusWidget() : form;
@@ -181,13 +172,12 @@ void FormCommands::sendKeys(QWidget* target, const QString& keys)
     for (int index = 0; isSequence && index < sequence.count(); ++index)
         isSequence = sequence[index].key() != Qt::Key_unknown;
     if (!isSequence) {
-        for (const QChar character : keys)
-            sendKey(target, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        UserInput::typeText(target, keys);
         return;
     }
     for (int index = 0; index < sequence.count(); ++index) {
         const QKeyCombination combination = sequence[index];
-        sendKey(target, combination.key(), combination.keyboardModifiers(),
+        UserInput::pressKey(target, combination.key(), combination.keyboardModifiers(),
                 keyText(combination.key(), combination.keyboardModifiers()));
     }
 }
@@ -276,13 +266,32 @@ void FormCommands::get(const QString& arguments)
                           .arg(name, property, ShellOutput::escapeLineBreaks(value.isNull() ? QString() : value.toString())));
 }
 
-// set NAME TEXT: the component's "Text"
+// set NAME TEXT: what the user would do to that kind of control (UserInput);
+// for any other component its "Text".
 void FormCommands::set(const QString& arguments)
 {
     const auto [name, text] = splitFirstWord(arguments);
+    if (name.isEmpty())
+        throw kv::AutomationError(QStringLiteral("set needs a name"));
+    if (UserInput(component(name), name).set(text))
+        return;
     const kv::Variant properties(kv::CreateOleObject(QStringLiteral("KvModule.Properties")));
     properties.call(QStringLiteral("Set"), {kv::Variant(std::int64_t(formHandle())), kv::Variant(name),
                                             kv::Variant(QStringLiteral("Text")), kv::Variant(text)});
+}
+
+// list PANEL add TEXT | list PANEL clear
+void FormCommands::list(const QString& arguments)
+{
+    const auto [name, rest] = splitFirstWord(arguments);
+    const auto [verb, text] = splitFirstWord(rest);
+    if (name.isEmpty() || (verb != QLatin1String("add") && verb != QLatin1String("clear")))
+        throw kv::AutomationError(QStringLiteral("list needs a panel and add TEXT or clear"));
+    const UserInput input(component(name), name);
+    if (verb == QLatin1String("add"))
+        input.addToList(text);
+    else
+        input.clearList();
 }
 
 } // namespace kvshell

@@ -1,11 +1,15 @@
 // FormCommands: the scripted-session commands that act on the module's form the
 // way a user would, with plain Qt: "focus NAME", "key KEYS", "click NAME",
 // "close", "shot FILE.png", "page NAME INDEX", "cell NAME RECORD FIELD",
-// "dblclick [ctrl] NAME" ("click [ctrl] NAME" on a grid clicks its current cell); and the two that go through the module's own
-// property layer ("KvModule.Properties"): "get NAME PROPERTY", "set NAME TEXT".
+// "dblclick [ctrl] NAME" ("click [ctrl] NAME" on a grid clicks its current cell),
+// "list PANEL add TEXT", "list PANEL clear", "set NAME TEXT" (typed into an edit,
+// chosen in a combo box or radio group, 1/0 on a check box: UserInput); and,
+// through the module's own property layer ("KvModule.Properties"),
+// "get NAME PROPERTY" and "set NAME TEXT" on any other component (its "Text").
 //
 // The form is found through the controller's window handle; its components by
-// object name. NAME "form" is the form itself.
+// object name. NAME "form" is the form itself; "OWNER.PART" is the child PART of
+// the component OWNER (a range panel's "from", "to").
 #pragma once
 
 #include "ScriptRunner.h"
@@ -44,6 +48,7 @@ private:
     void shot(const QString& fileName);
     void get(const QString& arguments);
     void set(const QString& arguments);
+    void list(const QString& arguments);
 
     ControllerAccess controller_;
 };

@@ -1,6 +1,8 @@
 #include "InspectCommands.h"
 
+#include "RequestLines.h"
 #include "ShellOutput.h"
+#include "appserver/objects/QueryServer.h"
 #include "platform/automation/AutomationError.h"
 
 #include <QAbstractButton>
@@ -70,6 +72,7 @@ void InspectCommands::registerInto(ScriptRunner& runner)
     runner.addCommand(QStringLiteral("grid"), [this](const QString& arguments) { grid(arguments); });
     runner.addCommand(QStringLiteral("state"), [this](const QString& arguments) { state(arguments); });
     runner.addCommand(QStringLiteral("status"), [this](const QString&) { status(); });
+    runner.addCommand(QStringLiteral("request"), [](const QString&) { request(); });
 }
 
 void InspectCommands::grid(const QString& arguments) const
@@ -124,6 +127,12 @@ void InspectCommands::status() const
     for (const QLabel* panel : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         texts.append(panel->text());
     ShellOutput::line(QStringLiteral("status ") + texts.join(QStringLiteral(" | ")));
+}
+
+void InspectCommands::request()
+{
+    for (const QString& line : RequestLines::of(kv::server::QueryServer::lastRequest()))
+        ShellOutput::line(line);
 }
 
 } // namespace kvshell

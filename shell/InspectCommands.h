@@ -6,7 +6,9 @@
 //                   records (default 20), as the grid shows them;
 //   state NAME      "state NAME enabled=<0|1> visible=<0|1> checked=<0|1>" for a
 //                   component or a menu action;
-//   status          "status " and the texts of the status-bar panels joined by " | ".
+//   status          "status " and the texts of the status-bar panels joined by " | ";
+//   request         the last request the query server of this process received,
+//                   one line per element (RequestLines).
 //
 // They use plain Qt only (item views and their models, actions, widgets), never
 // the module's classes. Visible means visible within the form, whether or not the
@@ -27,6 +29,7 @@ private:
     void grid(const QString& arguments) const;
     void state(const QString& name) const;
     void status() const;
+    static void request();
 
     const FormCommands& form_;
 };

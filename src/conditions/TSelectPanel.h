@@ -135,6 +135,8 @@ public:
     void SetItems(const QStringList& captions);
     // Adds an item (sub-items fill the further columns) and keeps the sort order.
     QTreeWidgetItem* AddItem(const QString& caption, const QStringList& subItems = {});
+    // AddItem for callers that know the panel only by its meta-object (scripted sessions).
+    Q_INVOKABLE void AddCaption(const QString& caption) { AddItem(caption); }
     // Asks OnItemChanging (ctText), changes the caption and fires OnItemChange.
     bool SetItemCaption(int index, const QString& caption);
     // The delete button: asks OnDeleteClick, then deletes every selected item.

@@ -514,7 +514,23 @@ Binding bindItemIndex(QObject* component, const QList<int>&)
                             return true;
                         });
     }
-    return std::nullopt;
+    return metaPropertyOf(component, "ItemIndex");
+}
+
+// Hidden pages keep their places, so the index counts them too; -1 without pages.
+Binding bindActivePageIndex(QObject* component, const QList<int>&)
+{
+    auto* tabs = qobject_cast<QTabWidget*>(component);
+    if (!tabs)
+        return std::nullopt;
+    return makeAccessor([tabs] { return QVariant(tabs->currentIndex()); },
+                        [tabs](const QVariant& value) {
+                            const int index = value.toInt();
+                            if (index < 0 || index >= tabs->count())
+                                return false;
+                            tabs->setCurrentIndex(index);
+                            return true;
+                        });
 }
 
 Binding bindName(QObject* component, const QList<int>&)
@@ -576,6 +592,7 @@ const QList<PropertyAdapter>& propertyAdapters()
         {QStringLiteral("readonly"), [](QObject* c, const QList<int>&) { return metaPropertyOf(c, "readOnly"); }},
         {QStringLiteral("checked"), [](QObject* c, const QList<int>&) { return metaPropertyOf(c, "checked"); }},
         {QStringLiteral("itemindex"), bindItemIndex},
+        {QStringLiteral("activepageindex"), bindActivePageIndex},
         {QStringLiteral("name"), bindName},
         {QStringLiteral("left"),
          [](QObject* c, const QList<int>&) {

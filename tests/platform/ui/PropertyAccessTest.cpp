@@ -112,6 +112,7 @@ TEST_F(PropertyAccessTest, ReadsEachNameOnEachWidgetKind)
         {"cbo45", "Items_2", QVariant()},          // past the end: nothing to read
         {"cbo45", "Items", QStringList{"one", "two"}},
         {"cbo45", "ItemIndex", 1},
+        {"pgBody", "ActivePageIndex", 0},
         {"lstItems", "Items_1", "second"},
         {"lstItems", "Items_0.Caption", "first"},
         {"lvTree", "Items_0.Caption", "node0"},
@@ -184,6 +185,7 @@ TEST_F(PropertyAccessTest, WritesEachNameAndReadsItBack)
         {"ed01", "Color", QColor(Qt::yellow), {}},
         {"ed01", "Color", "#102030", QColor(0x10, 0x20, 0x30)},
         {"cbo45", "ItemIndex", 0, {}},
+        {"pgBody", "ActivePageIndex", 1, {}},
         {"ed01", "Width", 120, {}},
         {"ed01", "Left", 30, {}},
         {"edCustom", "DataField", "MA001", {}},
@@ -283,6 +285,8 @@ TEST_F(PropertyAccessTest, RejectedValuesReportFailure)
         {"ed01", "Color", -5},
         {"btnView", "Font.Charset", "GB2312"},
         {"btnView", "Font.Size", 0},
+        {"pgBody", "ActivePageIndex", 2},
+        {"pgBody", "ActivePageIndex", -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.component) + "." + row.property);
@@ -290,6 +294,15 @@ TEST_F(PropertyAccessTest, RejectedValuesReportFailure)
     }
     EXPECT_EQ(PropertyAccess::getProperty(component("btnView"), "Font.Charset"),
               kv::FontCharsetRegistry::DefaultCharset);
+}
+
+TEST_F(PropertyAccessTest, ActivePageIndexCountsHiddenPages)
+{
+    auto* pages = qobject_cast<QTabWidget*>(component("pgBody"));
+    pages->setTabVisible(0, false);
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(PropertyAccess::getProperty(pages, "ActivePageIndex"), QVariant(1));
+    EXPECT_EQ(PropertyAccess::getProperty(new QTabWidget(form.get()), "ActivePageIndex"), QVariant(-1));
 }
 
 TEST(FontCharsetRegistryTest, EntriesFollowTheirComponent)
