@@ -218,7 +218,9 @@ bool TfrmVenQ31::CanQuery()
     const int page = ActivePageIndex();
     if ((page != 0 && page != 1) || MaySeeAmounts())
         return true;
-    Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("100253"));
+    // Before the form shows, its start page is not chosen yet: nobody asked for this page.
+    if (isVisible())
+        Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("100253"));
     if (QWidget* active = pgBody()->currentWidget())
         active->setEnabled(false);
     return false;
