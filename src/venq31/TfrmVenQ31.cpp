@@ -2,9 +2,27 @@
 
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
+#include "controls/TKvBtnDBEdit.h"
+#include "controls/TKvDBEdit.h"
+#include "conditions/ConditionMapBuilder.h"
+#include "conditions/TSelectPanel.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TYenMaskEdit.h"
+#include "framework/data/DateTextFormat.h"
+#include "framework/data/TBrokers.h"
+#include "framework/data/TdmKvQuery.h"
 #include "venq31/TdmVenQ31.h"
+#include "venq31/VenQ31ConditionPages.h"
+#include "venq31/VenQ31Conditions.h"
+#include "venq31/VenQ31Lookups.h"
+#include "venq31/VenQ31Totals.h"
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -26,10 +44,11 @@ constexpr int RightValue = 5;
 } // namespace
 
 TfrmVenQ31::TfrmVenQ31(QWidget* owner)
-    : TfrmSingle(owner)
+    : TfrmKvQuery(owner)
 {
     setObjectName(QStringLiteral("frmVenQ31"));
-    resize(820, 380);
+    SetConditionBuilder(std::make_shared<kv::ConditionMapBuilder>());
+    resize(900, 640);
 }
 
 TfrmVenQ31::~TfrmVenQ31() = default;
@@ -41,33 +60,338 @@ void TfrmVenQ31::FormCreate()
     SetDataModule(module_);
     BuildHeadPage();
     BuildMemo();
-    TfrmSingle::FormCreate();
+    TfrmKvQuery::FormCreate();
+    BuildConditionPages();
     versionString_ = QString::fromLatin1(Version);
+}
+
+void TfrmVenQ31::BuildConditionPages()
+{
+    pages_ = std::make_unique<VenQ31ConditionPages>([this](int index, const QString& name, const QString& caption) {
+        if (index > 0)
+            return AddConditionPage(name, caption);
+        pgBody()->setTabText(pgBody()->indexOf(ts01()), caption);
+        return ts01();
+    });
+    pages_->BuildResultExtras(*tsResult());
+    tsResult()->installEventFilter(this);
+    if (auto* choice = pages_->DateChoice())
+        choice->OnClick = [this](QObject*) { rdg04Click(); };
+    lookups_ = std::make_unique<VenQ31Lookups>(
+        *Brokers(), *pages_, [this] { return module_->TextFormats().dateSettings(); }, MemoLine(4));
+    HookExitChecks();
+}
+
+// ed01Exit to ed63Exit, and sp03aExit on every item range.
+void TfrmVenQ31::HookExitChecks()
+{
+    for (TYenMaskEdit* edit : pages_->CurrencyEdits())
+        edit->OnExit = [this, edit](QObject*) { lookups_->CheckCurrencyEdit(*edit); };
+    for (TSelectPanel* panel : pages_->ItemPanels())
+        panel->OnExit = [this, panel](QObject*) { lookups_->CheckItemRange(*panel); };
 }
 
 void TfrmVenQ31::ReadClientProfile()
 {
-    TfrmSingle::ReadClientProfile();
-    // An inquiry: Query only (the shell's rights may clear it further).
-    SetCommandMask(4);
+    TfrmKvQuery::ReadClientProfile();
+    FooterMap = QStringLiteral("0:qryFoot0|1:qryFoot1|5:qryFoot5");
+    ResultPageIndex = 7;
+    DefinePages();
+    SetDateControls(QStringLiteral("sp01,sp02,sp03,sp04,ed05,sp06a"));
+    SetYearMonthControls(QStringLiteral("sp07a"));
+    pages_->ApplyInputLimits();
+    pages_->ResetStatusCombos();
 }
 
-QLabel* TfrmVenQ31::CreateFieldLabel(QWidget* page, const QString& fieldName, QWidget* buddy)
+namespace {
+
+struct PageDefinition {
+    const char* queryId;
+    const char* conditionMap;
+    const char* linkMap;
+    const char* amountFields;
+    const char* numberFields;
+    std::initializer_list<const char*> bodyControls;
+};
+
+// Pages 0, 2 and 5 get their maps before every query (RunQuery); page 0's
+// query id depends on its currency edit.
+const PageDefinition pageDefinitions[] = {
+    {nullptr, "", "", "cdsBody:TA003C1,TA003C,TA003C2", "TA003C1,TA003C,TA003C2,TA009",
+     {"TA079;CustomEdit;cboTA079G"}},
+    {"NOTTA-51", "sp02:NOTTA.TA005|ed02:NOTTA.TA002", "MA001:NOTTA.TA009", "cdsBody:TA003", "TA003,TA019",
+     {"TA008;CustomEdit;cboTA008G"}},
+    {"MOCTH-50", "", "", "cdsBody:TI024,TI025", "TI019,TI024,TI025,TI017", {}},
+    {"MOCTA-52", "sp04:MOCTA.TA010|sp04a:MOCTA.TA006|cbo45:MOCTA.TA013;Y,N,V,ALL|ed45:MOCTA.TA042",
+     "MA001:MOCTA.TA032", "cdsBody:TA022", "TA015,TA017,TA015C,TA045,TA046,TA045C,TA022",
+     {"TA011;CustomEdit;cboTA011G", "TA055;CustomEdit;cboTA055G"}},
+    {"MOCMA-50", "sp05:MOCMA.MA001|SP05a:MOCMA.MA002|ed54:MOCMA.MA010", "MA001:MOCMA.MA003", "cdsBody:MA005,MA006",
+     "MA005,MA006", {"MA011;CheckBox", "MA006;CheckBox"}},
+    {"MOCTH-51", "", "", "cdsBody:TI044,TL029", "TI019,TI044,TL007,TL029,TI016,TI017", {}},
+    {"PURLB-50", "sp07:PURLB.LB002|sp07a:PURLB.LB003", "MA001:PURLB.LB001", "cdsBody:LB005,LB008",
+     "LB004,LB005,LB006,LB007,LB008,LB009,LB010,LB011,LB012,LB013,LB014,LB015", {}},
+};
+
+const QString StartedWorkOrders = QStringLiteral("预计开工");
+
+} // namespace
+
+void TfrmVenQ31::DefinePages()
 {
-    auto* label = new QLabel(module_->cdsMain()->FieldByName(fieldName)->DisplayLabel(), page);
-    label->setObjectName(QStringLiteral("lbl") + fieldName);
-    label->setBuddy(buddy);
-    return label;
+    for (int page = 0; page < VenQ31ConditionPages::PageCount; ++page) {
+        const PageDefinition& definition = pageDefinitions[page];
+        PageQueryIds[page] = definition.queryId ? QString::fromLatin1(definition.queryId) : QString();
+        PageConditionMaps[page] = QString::fromLatin1(definition.conditionMap);
+        PageLinkMaps[page] = QString::fromLatin1(definition.linkMap);
+        PageAmountFields[page] = QString::fromLatin1(definition.amountFields);
+        PageNumberFields[page] = QString::fromLatin1(definition.numberFields);
+        PageRequiredControls[page].clear();
+        PageBodyControls[page].clear();
+        for (const char* entry : definition.bodyControls)
+            PageBodyControls[page].append(QString::fromLatin1(entry));
+    }
+    PageQueryIds[0] = CurrencyText("ed01").isEmpty() ? QStringLiteral("ACPTA-53") : QStringLiteral("ACPTA-50");
 }
 
-// A read-only edit of the field, wide enough for its display width.
-QWidget* TfrmVenQ31::CreateFieldEdit(QWidget* page, const QString& fieldName, const QString& hint)
+bool TfrmVenQ31::MaySeeAmounts() const
+{
+    return Rights().test(33) || Rights().test(35);
+}
+
+QString TfrmVenQ31::CompanyValue(const char* key) const
+{
+    return Brokers()->GetSysInfo(QString::fromLatin1(key));
+}
+
+QString TfrmVenQ31::CurrencyText(const char* editName) const
+{
+    const TYenMaskEdit* edit = pages_->CurrencyEdit(QString::fromLatin1(editName));
+    return edit ? edit->text().trimmed() : QString();
+}
+
+QString TfrmVenQ31::MemoLine(int line) const
+{
+    return me_->toPlainText().split(QLatin1Char('\n')).value(line);
+}
+
+void TfrmVenQ31::SetupControls()
+{
+    TfrmKvQuery::SetupControls();
+    if (!pages_)
+        return;
+    if (!MaySeeAmounts())
+        StartPage = 2;
+    const QString no = QStringLiteral("N");
+    pages_->ProcessPanel()->setVisible(CompanyValue("sys079") != no);
+    pgBody()->setTabVisible(0, CompanyValue("sys040") != no);
+    pgBody()->setTabVisible(1, CompanyValue("sys044") != no);
+}
+
+void TfrmVenQ31::rdg04Click()
+{
+    if (ActivePageIndex() != 3)
+        return;
+    const bool started = pages_->DateChoice()->ItemIndex() >= 0
+                         && pages_->DateChoice()->Items().value(pages_->DateChoice()->ItemIndex()) == StartedWorkOrders;
+    PageQueryIds[3] = started ? QStringLiteral("MOCTA-51") : QStringLiteral("MOCTA-52");
+    PageConditionMaps[3] = started
+        ? QStringLiteral("sp04:MOCTA.TA009|sp04a:MOCTA.TA006|cbo45:MOCTA.TA013;Y,N,V,ALL|ed45:MOCTA.TA042")
+        : QStringLiteral("sp04:MOCTA.TA010|sp04a:MOCTA.TA006|cbo45:MOCTA.TA013;Y,N,V,ALL|ed45:MOCTA.TA042");
+}
+
+bool TfrmVenQ31::CheckConditions()
+{
+    if (!TfrmKvQuery::CheckConditions())
+        return false;
+    const QList<QCheckBox*>& boxes = pages_->StatusBoxes();
+    if (std::any_of(boxes.cbegin(), boxes.cend(), [](const QCheckBox* box) { return box->isChecked(); }))
+        return true;
+    QGroupBox* group = pages_->StatusGroup();
+    Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000003"), kv::DialogButton::OK, false,
+                                 {group->title()});
+    group->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TfrmVenQ31::CanQuery()
+{
+    const int page = ActivePageIndex();
+    if ((page != 0 && page != 1) || MaySeeAmounts())
+        return true;
+    // Before the form shows, its start page is not chosen yet: nobody asked for this page.
+    if (isVisible())
+        Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("100253"));
+    if (QWidget* active = pgBody()->currentWidget())
+        active->setEnabled(false);
+    return false;
+}
+
+void TfrmVenQ31::BuildPageCondition()
+{
+    TfrmKvQuery::BuildPageCondition();
+    const int page = ActivePageIndex();
+    if (page == 3) {
+        QList<bool> ticked;
+        for (const QCheckBox* box : pages_->StatusBoxes())
+            ticked.append(box->isChecked());
+        ConditionText = kv::venq31::appendTerm(ConditionText, kv::venq31::workOrderStatusGroup(ticked));
+    } else if (page == 4) {
+        const QString stored =
+            kv::dateEntryToStored(pages_->ValidityDateEdit()->Text(), module_->TextFormats().dateSettings());
+        if (!stored.isEmpty() && kv::passesDateCheck(stored))
+            ConditionText = kv::venq31::appendTerm(ConditionText, kv::venq31::validityTerm(stored));
+    }
+}
+
+void TfrmVenQ31::PreparePageArgument(int page, const MapPair& first, const MapPair& second, ArgumentJoin join)
+{
+    UseConditionMap = false;
+    QStringList texts;
+    for (const MapPair& maps : {first, second}) {
+        PageLinkMaps[page] = QString::fromLatin1(maps.link);
+        PageConditionMaps[page] = QString::fromLatin1(maps.condition);
+        BuildPageCondition();
+        texts.append(join(LinkConditionText(), ConditionText));
+        ConditionText.clear();
+    }
+    PageArguments[page] = kv::Variant::arrayOf({texts.at(0), texts.at(1)});
+}
+
+void TfrmVenQ31::RunQuery()
+{
+    using namespace kv::venq31;
+    switch (ActivePageIndex()) {
+    case 0:
+        PreparePageArgument(0, {"MA001:ACPTA.TA004", "sp01:ACPTA.TA003|ed01:ACPTA.TA008"},
+                            {"MA001:ACPTI.TI004", "sp01:ACPTI.TI003|ed01:ACPTI.TI007"}, &leadingAndArgument);
+        break;
+    case 2:
+        PreparePageArgument(
+            2, {"MA001:MOCTH.TH005", "sp03:MOCTI.TI018|sp03a:MOCTI.TI004|cbo33:MOCTI.TI037;Y,N,V,ALL|ed04:MOCTH.TH007"},
+            {"MA001:MOCTK.TK004", "sp03:MOCTK.TK003|sp03a:MOCTL.TL004|cbo33:MOCTL.TL024;Y,N,V,ALL|ed04:MOCTK.TK006"},
+            &joinedArgument);
+        break;
+    case 5:
+        PreparePageArgument(
+            5, {"MA001:MOCTH.TH005", "sp06:MOCTI.TI004|sp06a:MOCTI.TI018|cbo63:MOCTI.TI037;Y,N,V,ALL|ed63:MOCTH.TH007"},
+            {"MA001:MOCTK.TK004", "sp06:MOCTL.TL004|sp06a:MOCTK.TK003|cbo63:MOCTL.TL024;Y,N,V,ALL|ed63:MOCTK.TK006"},
+            &joinedArgument);
+        break;
+    default: break;
+    }
+    TfrmKvQuery::RunQuery();
+    LabelResultFields();
+}
+
+// Labels and visibility of result fields that depend on company settings.
+void TfrmVenQ31::LabelResultFields()
+{
+    TClientDataSet* result = QueryModule()->cdsBody();
+    if (!result->Active())
+        return;
+    const bool shown = CompanyValue("sys079") != QStringLiteral("N");
+    const auto setVisible = [result, shown](const char* fieldName) {
+        if (TField* field = result->FindField(QString::fromLatin1(fieldName)))
+            field->SetVisible(shown);
+    };
+    switch (QueriedPage) {
+    case 3: {
+        const bool sampled = CompanyValue("SYS069") == QStringLiteral("Y");
+        const int firstLine = sampled ? 2 : 0;
+        if (TField* field = result->FindField(QStringLiteral("TA060")))
+            field->SetDisplayLabel(MemoLine(firstLine));
+        if (TField* field = result->FindField(QStringLiteral("TA061")))
+            field->SetDisplayLabel(MemoLine(firstLine + 1));
+        break;
+    }
+    case 2:
+    case 5: setVisible("TI015"); break;
+    case 4: setVisible("MA002"); break;
+    default: break;
+    }
+}
+
+void TfrmVenQ31::AfterQuery()
+{
+    switch (QueriedPage) {
+    case 0: ShowPageTotal("ed01", "TA003C2", "TA009", "edTA003C2"); break;
+    case 1: ShowPageTotal("ed02", "TA003", "TA019", "edTC003C"); break;
+    case 5: {
+        auto* total = findChild<QLineEdit*>(QStringLiteral("edTI025C"));
+        if (!MaySeeAmounts()) {
+            total->clear();
+            break;
+        }
+        const double net =
+            kv::venq31::sumOfDifferences(*QueryModule()->cdsBody(), QStringLiteral("TI044"), QStringLiteral("TL029"));
+        total->setText(kv::venq31::totalText(net));
+        break;
+    }
+    default: break;
+    }
+}
+
+// In a chosen currency the plain sum of the amounts; in the company currency
+// each amount times its rate, rounded to the currency's amount decimals.
+void TfrmVenQ31::ShowPageTotal(const char* currencyEdit, const char* amountField, const char* rateField,
+                               const char* totalEdit)
+{
+    TClientDataSet& result = *QueryModule()->cdsBody();
+    const QString amount = QString::fromLatin1(amountField);
+    const double total = CurrencyText(currencyEdit).isEmpty()
+        ? kv::venq31::sumOfRoundedProducts(result, amount, QString::fromLatin1(rateField), LocalCurrencyDecimals[1])
+        : kv::venq31::sumOfField(result, amount);
+    findChild<QLineEdit*>(QString::fromLatin1(totalEdit))->setText(kv::venq31::totalText(total));
+}
+
+void TfrmVenQ31::tsResultShow()
+{
+    const auto showCurrency = [this](const char* footer, const char* label, const char* edit) {
+        auto* panel = findChild<QWidget*>(QString::fromLatin1(footer));
+        if (!panel || !panel->isVisibleTo(tsResult()))
+            return;
+        const QString currency = CurrencyText(edit);
+        findChild<QLabel*>(QString::fromLatin1(label))->setText(currency.isEmpty() ? CompanyValue("SYS003") : currency);
+    };
+    showCurrency("qryFoot0", "lblMoney", "ed01");
+    showCurrency("qryFoot1", "lblMoney1", "ed02");
+}
+
+bool TfrmVenQ31::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tsResult() && event->type() == QEvent::Show)
+        tsResultShow();
+    return TfrmKvQuery::eventFilter(watched, event);
+}
+
+void TfrmVenQ31::OnF2Key(int key, QWidget* control)
+{
+    TfrmKvQuery::OnF2Key(key, control);
+    if (lookups_)
+        lookups_->OpenLookup(control);
+}
+
+// A read-only edit of the field, wide enough for its display width; with a hint
+// it carries a lookup button.
+TDBEdit* TfrmVenQ31::CreateFieldEdit(QWidget* page, const QString& fieldName, const QString& hint, bool labelled)
 {
     TField* field = module_->cdsMain()->FieldByName(fieldName);
-    auto* edit = new TDBEdit(page);
+    TDBEdit* edit = nullptr;
+    if (!hint.isEmpty()) {
+        auto* withButton = new TKvBtnDBEdit(page);
+        withButton->SetButtonHint(hint);
+        edit = withButton;
+    } else if (labelled) {
+        edit = new TKvDBEdit(page);
+    } else {
+        edit = new TDBEdit(page);
+    }
     edit->setObjectName(QStringLiteral("ed") + fieldName);
     edit->SetDataSource(module_->dsMain());
     edit->SetDataField(fieldName);
+    // The data set opens later; the caption is the field's label from the start.
+    if (auto* labelledEdit = qobject_cast<TKvDBEdit*>(edit))
+        labelledEdit->SetCaption(field->DisplayLabel());
     edit->SetReadOnly(true);
     edit->setToolTip(hint);
     const int characterWidth = edit->fontMetrics().averageCharWidth();
@@ -79,14 +403,31 @@ QWidget* TfrmVenQ31::CreateFieldEdit(QWidget* page, const QString& fieldName, co
     return edit;
 }
 
-// Label and edit of a field into a grid row; the edit may span columns.
+// The labelled edit's own label stands left of it: the grid keeps that room free
+// in the label column, and room for the lookup button right of the edit.
 void TfrmVenQ31::AddLabelledField(QGridLayout* grid, int row, int column, const QString& fieldName,
                                   const QString& hint, int span)
 {
     QWidget* page = grid->parentWidget();
-    QWidget* edit = CreateFieldEdit(page, fieldName, hint);
-    grid->addWidget(CreateFieldLabel(page, fieldName, edit), row, column, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(edit, row, column + 1, 1, span);
+    auto* edit = qobject_cast<TKvDBEdit*>(CreateFieldEdit(page, fieldName, hint, true));
+    grid->addItem(LabelRoom(*edit), row, column);
+    grid->addLayout(WithButtonRoom(edit, !hint.isEmpty()), row, column + 1, 1, span);
+}
+
+QSpacerItem* TfrmVenQ31::LabelRoom(const TKvDBEdit& edit)
+{
+    const int width = edit.EditLabel()->sizeHint().width() + edit.LabelSpacing();
+    return new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+}
+
+QHBoxLayout* TfrmVenQ31::WithButtonRoom(QWidget* edit, bool button)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(edit, 1);
+    if (button)
+        row->addSpacing(edit->sizeHint().height() + 2);
+    return row;
 }
 
 void TfrmVenQ31::BuildHeadPage()
@@ -113,13 +454,11 @@ void TfrmVenQ31::BuildHeadPage()
     auto* grades = new QHBoxLayout;
     grades->setSpacing(8);
     for (const char* fieldName : {"MA031", "MA032", "MA033"}) {
-        const QString name = QString::fromLatin1(fieldName);
-        QWidget* edit = CreateFieldEdit(page, name);
-        QLabel* label = CreateFieldLabel(page, name, edit);
+        auto* edit = qobject_cast<TKvDBEdit*>(CreateFieldEdit(page, QString::fromLatin1(fieldName), {}, true));
         if (grades->count() == 0)
-            grid->addWidget(label, 3, LeftLabel, Qt::AlignRight | Qt::AlignVCenter);
+            grid->addItem(LabelRoom(*edit), 3, LeftLabel);
         else
-            grades->addWidget(label);
+            grades->addItem(LabelRoom(*edit));
         grades->addWidget(edit);
         grades->addSpacing(12);
     }
@@ -141,23 +480,19 @@ void TfrmVenQ31::BuildHeadPage()
     AddLabelledField(grid, 4, RightLabel, QStringLiteral("MA026"), PhraseHint);
 
     // "开票日期:验收后 [MA034] 个月逢 [MA035] 日"
-    QWidget* months = CreateFieldEdit(page, QStringLiteral("MA034"));
-    QWidget* day = CreateFieldEdit(page, QStringLiteral("MA035"));
-    auto* after = new QLabel(QStringLiteral("开票日期:验收后"), page);
-    after->setObjectName(QStringLiteral("lblMA034"));
-    after->setBuddy(months);
-    auto* monthsLabel = new QLabel(QStringLiteral("个月逢"), page);
-    monthsLabel->setObjectName(QStringLiteral("lblMA035"));
-    monthsLabel->setBuddy(day);
+    auto* months = qobject_cast<TKvDBEdit*>(CreateFieldEdit(page, QStringLiteral("MA034"), {}, true));
+    months->SetCaption(QStringLiteral("开票日期:验收后"));
+    auto* day = qobject_cast<TKvDBEdit*>(CreateFieldEdit(page, QStringLiteral("MA035"), {}, true));
     auto* dayLabel = new QLabel(QStringLiteral("日"), page);
     dayLabel->setObjectName(QStringLiteral("lblDay"));
     auto* closing = new QHBoxLayout;
     closing->setSpacing(6);
-    for (QWidget* widget : {static_cast<QWidget*>(months), static_cast<QWidget*>(monthsLabel), day,
-                            static_cast<QWidget*>(dayLabel)})
-        closing->addWidget(widget);
+    closing->addWidget(months);
+    closing->addItem(LabelRoom(*day));
+    closing->addWidget(day);
+    closing->addWidget(dayLabel);
     closing->addStretch(1);
-    grid->addWidget(after, 5, LeftLabel, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addItem(LabelRoom(*months), 5, LeftLabel);
     grid->addLayout(closing, 5, LeftValue, 1, 2);
     grid->setRowStretch(6, 1);
 }

@@ -7,6 +7,8 @@
 
 #include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
+#include "controls/TKvBtnDBEdit.h"
+#include "controls/TKvDBEdit.h"
 #include "controls/TFDBGrid.h"
 
 #include <QLabel>
@@ -119,11 +121,19 @@ TEST(TfrmVenQ31Test, HeadPageShowsTheSupplierReadOnly)
         EXPECT_TRUE(edit->ReadOnly());
         EXPECT_EQ(edit->toolTip(), QString::fromUtf8(row.hint));
         EXPECT_TRUE(pages->widget(0)->isAncestorOf(edit));
+        auto* labelled = qobject_cast<TKvDBEdit*>(edit);
         if (*row.label) {
-            auto* label = form.findChild<QLabel*>(QStringLiteral("lbl") + field);
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), QString::fromUtf8(row.label));
-            EXPECT_EQ(label->buddy(), edit);
+            ASSERT_NE(labelled, nullptr);
+            EXPECT_EQ(labelled->EditLabel()->text(), QString::fromUtf8(row.label));
+            EXPECT_EQ(labelled->EditLabel()->buddy(), edit);
+            EXPECT_TRUE(labelled->EditLabel()->isVisibleTo(pages->widget(0)));
+        } else {
+            EXPECT_EQ(labelled, nullptr);
+        }
+        auto* withButton = qobject_cast<TKvBtnDBEdit*>(edit);
+        EXPECT_EQ(withButton != nullptr, *row.hint != 0);
+        if (withButton) {
+            EXPECT_EQ(withButton->ButtonHint(), QString::fromUtf8(row.hint));
         }
     }
     auto* batches = form.findChild<TDBCheckBox*>(QStringLiteral("chkMA045"));
