@@ -7,6 +7,7 @@
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "support/ConnectedForm.h"
+#include "support/TestDatabase.h"
 
 #include "framework/data/TdmSingle.h"
 #include "framework/forms/TfrmSingle.h"
@@ -46,8 +47,8 @@ class SingleFormImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        database = folder.filePath("import.sqlite");
-        ASSERT_TRUE(QFile::copy(demoDatabase(), database));
+        database = kvtest::demoCopy(demoDatabase(), folder.filePath("import.sqlite"));
+        ASSERT_FALSE(database.isEmpty());
         session = std::make_unique<Connected>(database, QStringLiteral("127.0.0.1"), 211, QStringLiteral("dmSingle"),
                                             Connected::Session{DemoIdentity::user, QStringLiteral("SYS150=Y")});
         // The shell's message catalogue: "000032" shows its text as given.
