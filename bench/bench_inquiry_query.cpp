@@ -16,9 +16,10 @@
 #include "SqliteStepping.h"
 #include "UserInput.h"
 
-#include "platform/dataset/TClientDataSet.h"
-#include "platform/dataset/TSocketConnection.h"
+#include "platform/automation/ClassFactory.h"
+#include "platform/automation/Dispatch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -64,14 +65,15 @@ public:
         form_ = QWidget::find(WId(controller_->GetHandle()));
         if (!form_)
             throw std::runtime_error("the inquiry shows no form");
-        auto* suppliers = required<TClientDataSet>(form_, QStringLiteral("cdsMain"));
-        suppliers->Last();
-        if (suppliers->FieldByName(QStringLiteral("MA001"))->AsString() != QLatin1String(DemoIdentity::bulkSupplier))
+        // Ctrl+E goes to the last supplier fetched; the second reaches the end.
+        pressKey(Qt::Key_E, Qt::ControlModifier);
+        pressKey(Qt::Key_E, Qt::ControlModifier);
+        if (required<QLineEdit>(form_, QStringLiteral("edMA001"))->text() != QLatin1String(DemoIdentity::bulkSupplier))
             throw std::runtime_error("the last supplier is not the bulk supplier");
         pages_ = required<QTabWidget>(form_, QStringLiteral("pgBody"));
         footer_ = required<QFrame>(form_, footerName);
         total_ = required<QLineEdit>(form_, footerTotalName);
-        result_ = required<TClientDataSet>(form_, QStringLiteral("cdsBody"));
+        result_ = required<QAbstractItemView>(form_, QStringLiteral("gdMain"));
     }
 
     ~InquiryForm()
@@ -94,36 +96,25 @@ public:
             QApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
-            pressF9();
+            pressKey(Qt::Key_F9, Qt::NoModifier);
             waitForFooter();
             best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
         }
         return best;
     }
 
-    int resultRecords() const { return result_->RecordCount(); }
+    int resultRecords() const { return result_->model() ? result_->model()->rowCount() : 0; }
     QString footerTotal() const { return total_->text(); }
 
-    // The statement the query server ran for the last query.
-    QString serverStatement() const
-    {
-        for (auto* connection : form_->findChildren<TSocketConnection*>()) {
-            if (connection->ServerName().compare(QLatin1String("KvQueryS.Class1"), Qt::CaseInsensitive) == 0) {
-                std::vector<kv::Variant> none;
-                return connection->appServer()->invoke(QStringLiteral("SQLCommand"), none).toString();
-            }
-        }
-        throw std::runtime_error("the inquiry has no query server connection");
-    }
-
 private:
-    void pressF9()
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         kvshell::UserInput::activateWindow(form_);
         QWidget* target = QApplication::focusWidget();
         if (!target || target->window() != form_)
             target = form_->focusWidget() ? form_->focusWidget() : form_;
-        kvshell::UserInput::pressKey(target, Qt::Key_F9, Qt::NoModifier, QString());
+        kvshell::UserInput::pressKey(target, key, modifiers, QString());
+        QApplication::processEvents();
     }
 
     void waitForFooter()
@@ -142,14 +133,13 @@ private:
     QTabWidget* pages_ = nullptr;
     QFrame* footer_ = nullptr;
     QLineEdit* total_ = nullptr;
-    TClientDataSet* result_ = nullptr;
+    QAbstractItemView* result_ = nullptr;
 };
 
 struct Figure {
     double seconds = 0;
     int records = 0;
     QString total;
-    QString statement;
 };
 
 Figure measure(kvbench::InquiryShell& shell)
@@ -159,8 +149,32 @@ Figure measure(kvbench::InquiryShell& shell)
     figure.seconds = form.bestQuerySeconds();
     figure.records = form.resultRecords();
     figure.total = form.footerTotal();
-    figure.statement = form.serverStatement();
     return figure;
+}
+
+// The statement the query server runs for the payables page's query of the bulk
+// supplier, asked of a server object of its own.
+QString payablesStatement()
+{
+    const QString supplier = QLatin1String(DemoIdentity::bulkSupplier);
+    kv::Variant request = kv::Variant::createArray(0, 13);
+    request[0] = "ACPTA";
+    request[1] = "53";
+    request[2] = "";
+    request[3] = 1;
+    request[4] = "";
+    request[5] = DemoIdentity::databaseName;
+    request[6] = DemoIdentity::company;
+    request[11] = "";
+    request[12] = kv::Variant::arrayOf({QStringLiteral(" and ACPTA.TA004='%1'").arg(supplier),
+                                        QStringLiteral(" and ACPTI.TI004='%1'").arg(supplier)});
+    request[13] = "CHS";
+    const kv::DispatchPtr server = kv::CreateOleObject(QStringLiteral("KvQueryS.Class1"));
+    std::vector<kv::Variant> arguments{request, kv::Variant()};
+    if (!server->invoke(QStringLiteral("GetQueryData"), arguments).toBool())
+        throw std::runtime_error("the query server refused the payables query");
+    std::vector<kv::Variant> none;
+    return server->invoke(QStringLiteral("SQLCommand"), none).toString();
 }
 
 // The queries a daemon's log shows it served.
@@ -186,7 +200,7 @@ int main(int argc, char** argv)
         kvbench::InquiryShell shell;
 
         const Figure inProcess = measure(shell);
-        const kvbench::SteppingResult sqlite = kvbench::sqliteStepping(installation.databasePath(), inProcess.statement);
+        const kvbench::SteppingResult sqlite = kvbench::sqliteStepping(installation.databasePath(), payablesStatement());
         std::printf("F9 to footer in process: %.3f s for %d records (unpaid total %s); sqlite stepping %.3f s for %d rows\n",
                     inProcess.seconds, inProcess.records, qPrintable(inProcess.total), sqlite.seconds, sqlite.records);
         if (inProcess.records != sqlite.records)
