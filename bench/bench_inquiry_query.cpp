@@ -4,8 +4,8 @@
 // reference shell starts it (dlopen, controller, work-centre manager). Figures,
 // each the best of three wall times:
 // - in process (the server objects created in this process at 127.0.0.1),
-//   against SQLite alone running the statement the query server ran, stepping
-//   over every row and reading every column;
+//   against SQLite alone running the statement the query server builds for that
+//   query, stepping over every row and reading every column;
 // - through a kvappserver daemon on another loop-back address, against the in
 //   process figure.
 // Wall time, as the daemon's work happens in another process. A run repeats the
