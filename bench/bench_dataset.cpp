@@ -18,6 +18,7 @@
 // The provider's own work (building packets) is part of both load figures.
 // KV_BENCH_SERVER_RECORDS sets the size of the server result (default 1,000,000).
 #include "BestTime.h"
+#include "SqliteStepping.h"
 #include "appserver/daemon/HttpDaemon.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -31,11 +32,9 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <numeric>
 #include <thread>
@@ -286,39 +285,6 @@ BodyLoad loadBody(const QString& address, int port)
     return load;
 }
 
-double sqliteStepping(const QString& file, const QString& sqlText, int expectedRecords)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = sqlText.toUtf8();
-    int records = 0;
-    const double seconds = kvbench::bestSecondsOf([&] {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr);
-        const int columnCount = sqlite3_column_count(statement);
-        std::size_t bytes = 0;
-        double sum = 0;
-        records = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < columnCount; ++column) {
-                if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
-                    bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
-                } else {
-                    sum += sqlite3_column_double(statement, column);
-                }
-            }
-            ++records;
-        }
-        sqlite3_finalize(statement);
-        if (bytes == 0 && sum == 0)
-            std::printf("(empty result)\n");
-    });
-    sqlite3_close(connection);
-    if (records != expectedRecords)
-        std::printf("sqlite read %d records, the data set %d\n", records, expectedRecords);
-    return seconds;
-}
-
 void benchmarkQueryServer()
 {
     const int records = qEnvironmentVariableIsSet("KV_BENCH_SERVER_RECORDS")
@@ -345,7 +311,10 @@ void benchmarkQueryServer()
     });
     std::printf("query server alone (request and packet): %.3f s; fields %s\n", providerAlone,
                 qPrintable(inProcess.fields.join(u' ')));
-    const double stepping = sqliteStepping(file, inProcess.sql, inProcess.records);
+    const kvbench::SteppingResult baseline = kvbench::sqliteStepping(file, inProcess.sql);
+    if (baseline.records != inProcess.records)
+        std::printf("sqlite read %d records, the data set %d\n", baseline.records, inProcess.records);
+    const double stepping = baseline.seconds;
     std::printf("query server in process: %.3f s for %d records, sqlite stepping %.3f s\n", inProcess.seconds,
                 inProcess.records, stepping);
     printRatio("dataset_body_load_inprocess_vs_sqlite", inProcess.seconds / stepping, 1.5);

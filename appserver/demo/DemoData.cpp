@@ -443,4 +443,26 @@ void DemoData::addBulkReceipts(Database& database, std::int64_t rows)
     });
 }
 
+void DemoData::addBulkPayables(Database& database, std::int64_t rows)
+{
+    Random random(11);
+    const Currency& currency = currencies[0];
+    database.transaction([&] {
+        TableWriter payables(database, "ACPTA", withAudit("TA001,TA002,TA003,TA004,TA008,TA009,TA029,TA024,TA079"));
+        TableWriter payments(database, "ACPTI", withAudit("TI001,TI002,TI003,TI004,TI005,TI006,TI007,TI008"));
+        for (std::int64_t row = 0; row < rows; ++row) {
+            const QString number = QStringLiteral("P%1").arg(row, 10, 10, QLatin1Char('0'));
+            const QDate day = firstDay.addDays(int(row % 1000));
+            const double amount = random.amount(800, 90000, currency.money);
+            payables.add(join({"7101", number, dateText(day), DemoIdentity::bulkSupplier, currency.code, currency.rate,
+                               amount, "Y", row % 6 == 5 ? "2" : "1"}, audit(dateText(day))));
+            if (row % 3 != 2) {
+                const QString paid = dateText(day.addDays(30));
+                payments.add(join({"7301", number, paid, DemoIdentity::bulkSupplier, "7101", number, currency.code,
+                                   row % 3 == 0 ? amount : random.amount(100, amount, currency.money)}, audit(paid)));
+            }
+        }
+    });
+}
+
 } // namespace kv::server

@@ -7,8 +7,8 @@
 // The content is deterministic (a fixed seed), so tests can rely on the demo
 // supplier "S001" and its documents. The first three suppliers also trade in a
 // second currency; "S040" has no documents at all. The system tables carry the
-// inquiry's program links, voucher formats, format document and computed fields. `addBulkReceipts` adds benchmark-sized
-// receipt lines for one supplier. It writes only through the server's own
+// inquiry's program links, voucher formats, format document and computed fields. `addBulkReceipts` and
+// `addBulkPayables` add benchmark-sized receipt lines and payables for one supplier. It writes only through the server's own
 // parameterised statements.
 #pragma once
 
@@ -38,6 +38,9 @@ public:
     static void ensure(const QString& filePath);
     // Adds `rows` receipt lines (query "MOCTH-50") for the bulk supplier.
     static void addBulkReceipts(Database& database, std::int64_t rows);
+    // Adds `rows` audited payables (query "ACPTA-53") for the bulk supplier, two in
+    // three with a payment against them.
+    static void addBulkPayables(Database& database, std::int64_t rows);
 };
 
 } // namespace kv::server
