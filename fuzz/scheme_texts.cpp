@@ -9,6 +9,7 @@
 #include "framework/forms/BodyControlEntry.h"
 #include "framework/forms/FooterMap.h"
 #include "framework/forms/GridViewFile.h"
+#include "framework/forms/LinkCondition.h"
 #include "framework/forms/ResultLabels.h"
 #include "platform/dataset/TClientDataSet.h"
 
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.dateControls = {QStringLiteral("edMA001"), QStringLiteral("spDate")};
     input.dateSettings = settings;
     (void)builder.BuildCondition(page.form, input);
-    (void)builder.BuildLinkCondition(text, [](const QString& field) { return field.left(3); });
+    (void)kv::buildLinkCondition(text, *result);
 
     // The saved layout file of the user, as it is on disk.
     const kv::GridViewFile views(folder.path() + QLatin1Char('/'), QStringLiteral("DS"), QStringLiteral("VENQ31"));
