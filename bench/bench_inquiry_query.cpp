@@ -16,6 +16,7 @@
 #include "SqliteStepping.h"
 #include "UserInput.h"
 
+#include "framework/forms/QueryRequest.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/Dispatch.h"
 
@@ -157,18 +158,16 @@ Figure measure(kvbench::InquiryShell& shell)
 QString payablesStatement()
 {
     const QString supplier = QLatin1String(DemoIdentity::bulkSupplier);
-    kv::Variant request = kv::Variant::createArray(0, 13);
-    request[0] = "ACPTA";
-    request[1] = "53";
-    request[2] = "";
-    request[3] = 1;
-    request[4] = "";
-    request[5] = DemoIdentity::databaseName;
-    request[6] = DemoIdentity::company;
-    request[11] = "";
-    request[12] = kv::Variant::arrayOf({QStringLiteral(" and ACPTA.TA004='%1'").arg(supplier),
-                                        QStringLiteral(" and ACPTI.TI004='%1'").arg(supplier)});
-    request[13] = "CHS";
+    kv::QueryRequestParts parts;
+    parts.queryTable = QStringLiteral("ACPTA");
+    parts.queryOption = QStringLiteral("53");
+    parts.databaseName = QLatin1String(DemoIdentity::databaseName);
+    parts.company = QLatin1String(DemoIdentity::company);
+    parts.useConditionMap = false;
+    parts.pageArgument = kv::Variant::arrayOf({QStringLiteral(" and ACPTA.TA004='%1'").arg(supplier),
+                                               QStringLiteral(" and ACPTI.TI004='%1'").arg(supplier)});
+    parts.uiCodePage = QStringLiteral("936");
+    const kv::Variant request = kv::buildQueryRequest(parts);
     const kv::DispatchPtr server = kv::CreateOleObject(QStringLiteral("KvQueryS.Class1"));
     std::vector<kv::Variant> arguments{request, kv::Variant()};
     if (!server->invoke(QStringLiteral("GetQueryData"), arguments).toBool())

@@ -207,6 +207,7 @@ private:
     void DateFieldEnter(QObject* sender);
     void DateFieldExit(QObject* sender);
     static QList<QLineEdit*> EditsOf(QWidget* control);
+    static bool SetEntryMask(QWidget* control, const QString& mask);
     void ReportEntryError(QLineEdit* edit);
     bool FocusBody();
     void ShowServerAnswer(bool accepted, bool hasRows);

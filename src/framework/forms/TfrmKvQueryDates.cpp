@@ -157,25 +157,28 @@ void TfrmKvQuery::DateFieldEnter(QObject* sender)
         return;
     if (const FieldHandler& saved = savedHandlers_.value(control->objectName() + EnterKey); saved)
         saved(sender);
-    const kv::DateTextSettings settings = DateSettings();
-    auto* panel = dynamic_cast<kv::RangePanel*>(control);
-    auto* maskEdit = qobject_cast<TYenMaskEdit*>(control);
     if (listHolds(NameList(dateControls_), control->objectName())) {
-        const QString mask = kv::dateEditMask(settings);
-        if (panel)
-            panel->SetEntryMask(mask);
-        else if (maskEdit)
-            maskEdit->SetEditMask(mask);
-        else if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->text().isEmpty())
-            edit->setText(kv::blankMaskText(mask));
+        const QString mask = kv::dateEditMask(DateSettings());
+        if (!SetEntryMask(control, mask))
+            if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->text().isEmpty())
+                edit->setText(kv::blankMaskText(mask));
     }
-    if (listHolds(NameList(yearMonthControls_), control->objectName())) {
-        const QString mask = QueryModule() ? QueryModule()->YearMonthEditMask() : QString();
-        if (panel)
-            panel->SetEntryMask(mask);
-        else if (maskEdit)
-            maskEdit->SetEditMask(mask);
+    if (listHolds(NameList(yearMonthControls_), control->objectName()))
+        SetEntryMask(control, QueryModule() ? QueryModule()->YearMonthEditMask() : QString());
+}
+
+// Range panels and mask edits take an entry mask; other controls are left as they are.
+bool TfrmKvQuery::SetEntryMask(QWidget* control, const QString& mask)
+{
+    if (auto* panel = dynamic_cast<kv::RangePanel*>(control)) {
+        panel->SetEntryMask(mask);
+        return true;
     }
+    if (auto* maskEdit = qobject_cast<TYenMaskEdit*>(control)) {
+        maskEdit->SetEditMask(mask);
+        return true;
+    }
+    return false;
 }
 
 void TfrmKvQuery::DateFieldExit(QObject* sender)
