@@ -286,6 +286,9 @@ void HttpDaemon::Impl::install()
     server.set_write_timeout(options.writeTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.keepAliveSeconds);
     server.set_keep_alive_max_count(1000);
+    // Answers go out as header and body; the body must not wait for the
+    // client's delayed acknowledgement of the header.
+    server.set_tcp_nodelay(true);
     // A handler runs once the whole request (body included) has arrived.
     const auto served = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
         return [this, handler](const httplib::Request& request, httplib::Response& response) {

@@ -1,7 +1,8 @@
 #include "framework/data/TextHelpers.h"
 
-#include "platform/dataset/NumberFormat.h"
-
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace kv {
@@ -68,29 +69,30 @@ QString replaceAll(const QString& text, const QString& from, const QString& to, 
     return trimResult ? result.trimmed() : result;
 }
 
-namespace {
-
-// The value as its shortest text reads it back: drops representation noise
-// such as 0.1 + 0.2 giving 0.30000000000000004 only where the text is shorter.
-double throughShortestText(double value)
-{
-    return shortestNumberText(value).toDouble();
-}
-
-} // namespace
-
+// Rounded as printing the value with that many decimals and reading it back
+// would round it: the decimal digits decide, not the binary approximation, and
+// the nudge takes halves such as 2.675 (stored as 2.67499999...) away from zero.
+// From twelve decimals on the nudge itself would show in the digits.
 double roundTo(double value, int decimals)
 {
     if (decimals < 0 || !std::isfinite(value))
         return value;
-    double nudged = throughShortestText(value);
-    nudged += nudged < 0 ? -1e-12 : 1e-12;
-    return QString::asprintf("%.*f", decimals, nudged).toDouble();
+    const double nudge = decimals < 12 ? 1e-12 : 0.0;
+    const double nudged = value + (value < 0 ? -nudge : nudge);
+    // Up to 308 whole digits, the point and the decimals asked for.
+    std::array<char, 400> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), nudged,
+                                            std::chars_format::fixed, std::min(decimals, 60));
+    if (error != std::errc())
+        return value;
+    double rounded = value;
+    std::from_chars(text.data(), end, rounded);
+    return rounded;
 }
 
 int compareValues(double left, double right)
 {
-    const double difference = throughShortestText(left) - throughShortestText(right);
+    const double difference = left - right;
     if (std::fabs(difference) < 1e-10)
         return 0;
     return difference < 0 ? -1 : 1;

@@ -34,9 +34,9 @@ QString zeroPadded(qint64 value, int width);
 // never finish in a loop that searches again from the start).
 QString replaceAll(const QString& text, const QString& from, const QString& to, bool trimResult = false);
 
-// Rounds to `decimals` places the way the money columns expect: through the
-// value's shortest text, nudged by 1e-12 away from zero so that 2.675 becomes
-// 2.68. A negative count leaves the value as it is.
+// Rounds to `decimals` places the way the money columns expect: by the value's
+// decimal digits, nudged by 1e-12 away from zero so that 2.675 becomes 2.68.
+// A negative count, infinity and NaN leave the value as it is.
 double roundTo(double value, int decimals);
 // 0 when the values differ by less than 1e-10, else -1 or 1.
 int compareValues(double left, double right);

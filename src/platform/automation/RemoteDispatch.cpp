@@ -58,6 +58,9 @@ struct RemoteDispatch::Connection {
         client.set_read_timeout(options.readTimeoutSeconds, 0);
         client.set_write_timeout(options.writeTimeoutSeconds, 0);
         client.set_keep_alive(true);
+        // A request goes out as header and body; without this the body waits for
+        // the daemon's delayed acknowledgement of the header (tens of milliseconds).
+        client.set_tcp_nodelay(true);
         if (!options.localAddress.isEmpty())
             client.set_socket_options([local = options.localAddress.toStdString()](socket_t socket) {
                 sockaddr_in address{};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kv {
 namespace {
 
@@ -107,11 +109,14 @@ TEST(TextHelpers, RoundsAwayFromBinaryNoise)
     const std::tuple<double, int, double> rows[] = {
         {2.675, 2, 2.68},  {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {0.125, 2, 0.13},  {1234.5, 0, 1235.0},
         {-0.5, 0, -1.0},   {1.23456, 3, 1.235}, {2.5, -1, 2.5},  {0.1 + 0.2, 1, 0.3}, {99.994, 2, 99.99},
+        {1e300, 2, 1e300}, {-1.7e308, 4, -1.7e308}, {0.000049, 4, 0.0}, {5.5, 80, 5.5},
     };
     for (const auto& [value, decimals, rounded] : rows) {
         SCOPED_TRACE(std::to_string(value) + " to " + std::to_string(decimals));
         EXPECT_DOUBLE_EQ(roundTo(value, decimals), rounded);
     }
+    EXPECT_TRUE(std::isnan(roundTo(std::nan(""), 2)));
+    EXPECT_EQ(roundTo(-HUGE_VAL, 2), -HUGE_VAL);
 }
 
 TEST(TextHelpers, ComparesWithinTolerance)
