@@ -165,10 +165,30 @@ Database::~Database()
     sqlite3_close_v2(connection_);
 }
 
+QSet<QString> Database::existingTables() const
+{
+    QSet<QString> names;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection_, "SELECT name FROM sqlite_master WHERE type='table'", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return names;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toUpper());
+    sqlite3_finalize(statement);
+    return names;
+}
+
+// Every server object opens its own connection: a file that already holds the
+// schema is only read, not handed every table's statement again.
 void Database::createTables()
 {
     access_ = Access::Write;
+    const QSet<QString> existing = existingTables();
     for (const TableDef& table : Schema::tables()) {
+        if (existing.contains(QString::fromLatin1(table.name).toUpper()))
+            continue;
         const QByteArray statement = table.createStatement().toUtf8();
         char* message = nullptr;
         if (sqlite3_exec(connection_, statement.constData(), nullptr, nullptr, &message) != SQLITE_OK) {

@@ -22,6 +22,7 @@
 
 #include "appserver/database/ReadCursor.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -125,6 +126,8 @@ private:
     void commitTransaction();
     void rollbackTransaction();
     void createTables();
+    // The names of the tables the file holds, in upper case.
+    QSet<QString> existingTables() const;
 
     QString filePath_;
     sqlite3* connection_ = nullptr;

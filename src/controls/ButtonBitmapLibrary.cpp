@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -53,12 +54,18 @@ bool ButtonBitmapLibrary::LoadBmp(int number, QPixmap& picture, qreal devicePixe
     const QString fileName = QStringLiteral("%1/%2%3.png")
                                  .arg(pictureFolder, QString::number(number),
                                       doubled ? QStringLiteral("@2x") : QString());
-    QImageReader reader(fileName);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    picture = QPixmap::fromImage(image);
-    picture.setDevicePixelRatio(doubled ? 2.0 : 1.0);
+    // Every button of every form shows one of a few pictures: each is decoded once
+    // and shared (pixmaps are implicitly shared; a caller's change detaches).
+    QPixmap decoded;
+    if (!QPixmapCache::find(fileName, &decoded)) {
+        const QImage image = QImageReader(fileName).read();
+        if (image.isNull())
+            return false;
+        decoded = QPixmap::fromImage(image);
+        decoded.setDevicePixelRatio(doubled ? 2.0 : 1.0);
+        QPixmapCache::insert(fileName, decoded);
+    }
+    picture = decoded;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -28,6 +29,46 @@ TCodeConverter* CreateConverter(QObject* owner)
         const QString system = TKeelsonIni::SystemCodePageText();
         return new TCodeConverter(owner, kv::CodePageSettings::fromCodePages(system, system, QStringLiteral("936")));
     }
+}
+
+// The pixels of a glyph hashed line by line: a line's padding bytes are not set.
+size_t pixelHash(const QImage& glyph)
+{
+    const size_t lineBytes = (size_t(glyph.width()) * size_t(glyph.depth()) + 7) / 8;
+    size_t hash = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+        hash = qHashBits(glyph.constScanLine(y), lineBytes, hash);
+    return hash;
+}
+
+// The normal and disabled pictures of a glyph drawn for `ratio`. A form has many
+// buttons with the same few glyphs, and every form of a session prepares them
+// again: each pair is made once per glyph, resolution and palette, and shared.
+std::pair<QPixmap, QPixmap> preparedGlyphPair(const QImage& glyph, qreal ratio)
+{
+    const QPalette palette;
+    const QString key = QStringLiteral("kv-disabled-glyph:%1:%2x%3:%4:%5:%6:%7:%8")
+                            .arg(pixelHash(glyph))
+                            .arg(glyph.width())
+                            .arg(glyph.height())
+                            .arg(int(glyph.format()))
+                            .arg(ratio)
+                            .arg(palette.color(QPalette::Button).rgba())
+                            .arg(palette.color(QPalette::Light).rgba())
+                            .arg(palette.color(QPalette::Dark).rgba());
+    const QString normalKey = key + QStringLiteral(":normal");
+    const QString disabledKey = key + QStringLiteral(":disabled");
+    std::pair<QPixmap, QPixmap> pair;
+    if (QPixmapCache::find(normalKey, &pair.first) && QPixmapCache::find(disabledKey, &pair.second))
+        return pair;
+    const QImage both = TKVForm::MakeDisabledGlyph(glyph, glyph.pixelColor(0, glyph.height() - 1));
+    pair.first = QPixmap::fromImage(both.copy(0, 0, glyph.width(), glyph.height()));
+    pair.second = QPixmap::fromImage(both.copy(glyph.width(), 0, glyph.width(), glyph.height()));
+    pair.first.setDevicePixelRatio(ratio);
+    pair.second.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(normalKey, pair.first);
+    QPixmapCache::insert(disabledKey, pair.second);
+    return pair;
 }
 
 } // namespace
@@ -96,11 +137,7 @@ void TKVForm::PrepareComponent(QObject* component)
         if (glyph.isNull() || glyph.size() != logicalSize * ratio)
             continue;
         glyph.setDevicePixelRatio(1.0);
-        const QImage both = MakeDisabledGlyph(glyph, glyph.pixelColor(0, glyph.height() - 1));
-        QPixmap normal = QPixmap::fromImage(both.copy(0, 0, glyph.width(), glyph.height()));
-        QPixmap disabled = QPixmap::fromImage(both.copy(glyph.width(), 0, glyph.width(), glyph.height()));
-        normal.setDevicePixelRatio(ratio);
-        disabled.setDevicePixelRatio(ratio);
+        const auto [normal, disabled] = preparedGlyphPair(glyph, ratio);
         prepared.addPixmap(normal);
         prepared.addPixmap(disabled, QIcon::Disabled);
     }

@@ -3,10 +3,34 @@
 #include "controls/TGSpeedButton.h"
 #include "framework/forms/TKVForm.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Sets the application's palette for the guard's lifetime.
+class ScopedPalette {
+public:
+    explicit ScopedPalette(const QPalette& palette) : previous_(QApplication::palette()) { QApplication::setPalette(palette); }
+    ~ScopedPalette() { QApplication::setPalette(previous_); }
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
+
+private:
+    QPalette previous_;
+};
+
+// Whether a pixel of the button's disabled picture, at normal resolution, has that colour.
+bool disabledPictureShows(const QAbstractButton& button, QColor colour)
+{
+    const QImage image = button.icon().pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour.rgba())
+                return true;
+    return false;
+}
 
 TEST(ButtonGlyphTest, SeeThroughGlyphKeepsItsBackgroundInBothImages)
 {
@@ -40,6 +64,28 @@ TEST(ButtonGlyphTest, FormPreparesEachResolutionOfAButtonPicture)
         }
     }
     form->Free();
+}
+
+TEST(ButtonGlyphTest, DisabledPicturesFollowThePaletteOfTheFormsPreparedLater)
+{
+    QPointer<TKVForm> before = new TKVForm;
+    auto* first = new TGSpeedButton(before);
+    first->SetGlyphIndex(8);
+    before->FormCreate();
+
+    QPalette changed = QApplication::palette();
+    const QColor dark(200, 0, 0);
+    changed.setColor(QPalette::Dark, dark);
+    const ScopedPalette palette(changed);
+    QPointer<TKVForm> after = new TKVForm;
+    auto* second = new TGSpeedButton(after);
+    second->SetGlyphIndex(8);
+    after->FormCreate();
+
+    EXPECT_FALSE(disabledPictureShows(*first, dark));
+    EXPECT_TRUE(disabledPictureShows(*second, dark));
+    before->Free();
+    after->Free();
 }
 
 } // namespace
