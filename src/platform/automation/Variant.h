@@ -84,11 +84,17 @@ public:
 
     bool isEmpty() const;
     bool isNull() const;
-    bool isEmptyOrNull() const { return isEmpty() || isNull(); }
+    bool isEmptyOrNull() const
+    {
+        return std::holds_alternative<std::monostate>(value_) || std::holds_alternative<NullValue>(value_);
+    }
     bool isArray() const;
     bool isDispatch() const;
     bool isString() const;
     bool isNumeric() const;     // Int32, Int64, Double or Bool
+    // The text a String holds, read in place; null for every other type. For
+    // loops over many cells, where a copy per cell would show.
+    const QString* stringValue() const { return std::get_if<QString>(&value_); }
 
     // Conversions; each throws AutomationError when the value cannot be read so.
     QString toString() const;

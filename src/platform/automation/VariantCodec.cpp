@@ -220,8 +220,9 @@ void Writer::value(const Variant& item, const Variant* above)
         return;
     }
     case VarType::String: {
-        const QString text = item.toString();
-        if (above && above->type() == VarType::String && !above->isArray() && above->toString() == text) {
+        const QString& text = *item.stringValue();
+        const QString* textAbove = above ? above->stringValue() : nullptr;
+        if (textAbove && *textAbove == text) {
             put(std::uint8_t(TagSameAsAbove));
             return;
         }

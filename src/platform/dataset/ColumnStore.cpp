@@ -214,9 +214,9 @@ void ColumnStore::reserveArenas(const std::vector<Variant>& rowMajorValues, std:
         return;
     for (std::size_t offset = 0; offset + width <= rowMajorValues.size(); offset += width) {
         for (const auto& [columnIndex, source] : sources) {
-            const Variant& cell = rowMajorValues[offset + std::size_t(source)];
-            if (columns_[columnIndex].storage == Storage::Text && cell.isString())
-                bytes[columnIndex] += utf8Length(cell.toString());
+            const QString* text = rowMajorValues[offset + std::size_t(source)].stringValue();
+            if (text && columns_[columnIndex].storage == Storage::Text)
+                bytes[columnIndex] += utf8Length(*text);
         }
     }
     for (const auto& [columnIndex, source] : sources) {
@@ -304,7 +304,10 @@ void ColumnStore::storeValue(Column& column, Row row, const Variant& value)
         column.doubles[row] = value.toDouble();
         break;
     default:
-        storeText(column, row, value.toString());
+        if (const QString* text = value.stringValue())
+            storeText(column, row, *text);
+        else
+            storeText(column, row, value.toString());
         return;
     }
     column.nulls[row] = false;
