@@ -148,7 +148,9 @@ Variant RemoteDispatch::call(const char* kind, const QString& member, std::vecto
     const httplib::Result result = connection_->post("/objects/" + objectId_.toStdString(), request);
     if (result->status >= 400)
         throw AutomationError(serverMessage(result, connection_->address));
-    const QByteArray body = QByteArray::fromStdString(result->body);
+    // Read in place: a result packet can run to tens of megabytes, and decoding
+    // copies what it keeps.
+    const QByteArray body = QByteArray::fromRawData(result->body.data(), qsizetype(result->body.size()));
     Variant answer;
     try {
         answer = VariantCodec::isBinary(body) ? VariantCodec::decode(body) : VariantCodec::fromJson(body);
