@@ -6,6 +6,7 @@
 #include "appserver/database/Schema.h"
 #include "appserver/database/SqlText.h"
 
+#include <QSet>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -165,27 +166,14 @@ Database::~Database()
     sqlite3_close_v2(connection_);
 }
 
-QSet<QString> Database::existingTables() const
-{
-    QSet<QString> names;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection_, "SELECT name FROM sqlite_master WHERE type='table'", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return names;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toUpper());
-    sqlite3_finalize(statement);
-    return names;
-}
-
 // Every server object opens its own connection: a file that already holds the
 // schema is only read, not handed every table's statement again.
 void Database::createTables()
 {
     access_ = Access::Write;
-    const QSet<QString> existing = existingTables();
+    QSet<QString> existing;
+    for (const QString& name : catalogueColumn("SELECT name FROM sqlite_master WHERE type='table'"))
+        existing.insert(name.toUpper());
     for (const TableDef& table : Schema::tables()) {
         if (existing.contains(QString::fromLatin1(table.name).toUpper()))
             continue;
@@ -349,20 +337,27 @@ QueryResult Database::query(const QString& clientSql, const std::vector<Variant>
 
 QStringList Database::schemaStatements()
 {
+    return catalogueColumn("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name");
+}
+
+// The client guard refuses SQLite's own catalogue: the statement is prepared with
+// the guard open, which the guard consults only while preparing.
+QStringList Database::catalogueColumn(const char* statementText)
+{
+    const Access before = access_;
     access_ = Access::Write;
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v2(connection_, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name",
-                                        -1, &statement, nullptr);
-    access_ = Access::ReadOnly;
+    const int code = sqlite3_prepare_v2(connection_, statementText, -1, &statement, nullptr);
+    access_ = before;
     if (code != SQLITE_OK) {
         sqlite3_finalize(statement);
         fail(code, QString());
     }
-    QStringList statements;
+    QStringList values;
     while (sqlite3_step(statement) == SQLITE_ROW)
-        statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
-    return statements;
+    return values;
 }
 
 QStringList Database::tablesReadBy(const QString& serverSql)

@@ -22,7 +22,6 @@
 
 #include "appserver/database/ReadCursor.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -126,8 +125,8 @@ private:
     void commitTransaction();
     void rollbackTransaction();
     void createTables();
-    // The names of the tables the file holds, in upper case.
-    QSet<QString> existingTables() const;
+    // The first column of every row of a statement over SQLite's catalogue.
+    QStringList catalogueColumn(const char* statementText);
 
     QString filePath_;
     sqlite3* connection_ = nullptr;
