@@ -63,8 +63,11 @@ bool SearchDataSet(TClientDataSet& dataSet, TField& field, const TTextSearchOpti
     const int step = options.direction == sdForward ? 1 : -1;
     int row = options.fromBeginning ? (step > 0 ? 0 : count - 1) : dataSet.ShownCurrentRow() + step;
     const TTextMatcher matcher(options.text, options.caseSensitive, options.wholeWordsOnly);
+    const auto cellText = [&](int shownRow) {
+        return options.cellText ? options.cellText(shownRow, field) : dataSet.DisplayTextAt(shownRow, field);
+    };
     for (; row >= 0 && row < count; row += step) {
-        if (matcher.Matches(dataSet.DisplayTextAt(row, field))) {
+        if (matcher.Matches(cellText(row))) {
             dataSet.SetRecNo(row + 1);
             return true;
         }

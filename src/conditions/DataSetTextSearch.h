@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 class TClientDataSet;
 class TField;
@@ -31,6 +32,9 @@ struct TTextSearchOptions {
     bool wholeWordsOnly = false;
     TSearchDirection direction = sdForward;
     bool fromBeginning = false;
+    // The text a cell shows, by shown row (from 0); empty: the field's display
+    // text. A grid that translates codes (a combo column) hands its own here.
+    std::function<QString(int row, TField& field)> cellText;
 };
 
 // The comparison of one cell, upper-casing the search text once.

@@ -3,6 +3,7 @@
 #include "conditions/ESearchError.h"
 #include "conditions/TKvUserIntl.h"
 #include "conditions/TfrmSearchDlg.h"
+#include "controls/TwwDBGrid.h"
 #include "framework/data/SilentAbort.h"
 #include "framework/forms/GridDataSource.h"
 #include "platform/dataset/TClientDataSet.h"
@@ -147,6 +148,9 @@ bool TkvSearchDialog::SearchFrom(TfrmSearchDlg& form, bool fromBeginning)
     options.wholeWordsOnly = form.chkWholeWords->isChecked();
     options.direction = form.rbForward->isChecked() ? sdForward : sdBackward;
     options.fromBeginning = fromBeginning;
+    // The user searches for what the grid shows: a coded column shows texts.
+    if (auto* grid = qobject_cast<TwwDBGrid*>(searchGrid_.data()))
+        options.cellText = [grid](int row, TField& cellField) { return grid->CellText(row, cellField); };
     return SearchDataSet(dataSet, *field, options);
 }
 

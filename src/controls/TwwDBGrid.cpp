@@ -231,9 +231,13 @@ void TwwDBGrid::ToggleSelection()
 
 void TwwDBGrid::SelectAll()
 {
-    const TClientDataSet* dataSet = DataSet();
+    TClientDataSet* dataSet = DataSet();
     if (!dataSet || !dataSet->Active())
         return;
+    // "All" is every record of the data set, not only the packets fetched so far:
+    // a batch run over the marks must not skip the rest.
+    while (!dataSet->AllRecordsFetched() && dataSet->GetNextPacket() > 0) {
+    }
     for (int row = 0; row < dataSet->ShownRecordCount(); ++row) {
         const TBookmark bookmark = dataSet->BookmarkAt(row);
         if (bookmark != InvalidBookmark && !selectedSet_.contains(bookmark)) {

@@ -101,6 +101,7 @@ public:
     void SelectRecord();
     void UnselectRecord();
     void ToggleSelection();
+    // Marks every record of the data set, fetching the packets not yet fetched.
     void SelectAll();
     void UnselectAll();
 

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -260,7 +261,10 @@ void TfrmVenQ31::PreparePageArgument(int page, const MapPair& first, const MapPa
 void TfrmVenQ31::RunQuery()
 {
     using namespace kv::venq31;
-    switch (ActivePageIndex()) {
+    const int page = ActivePageIndex();
+    // A page argument prepared here and never sent must not reach another page's query.
+    const auto forgetPreparation = qScopeGuard([this, page] { ForgetQueryPreparation(page); });
+    switch (page) {
     case 0:
         PreparePageArgument(0, {"MA001:ACPTA.TA004", "sp01:ACPTA.TA003|ed01:ACPTA.TA008"},
                             {"MA001:ACPTI.TI004", "sp01:ACPTI.TI003|ed01:ACPTI.TI007"}, &leadingAndArgument);

@@ -48,6 +48,10 @@ public:
 
     SingleFormHooks SingleForm;
 
+    // What the shell handed with open modes 7 and 8 (add or edit, then close):
+    // the module's own code reads it while it fills the record.
+    kv::Variant RunModeArgument;
+
     // Carry-over of key values.
     kv::NameValueList CopyKeyValues;
     QString SerialKeyField() const { return serialKeyField_; }

@@ -40,11 +40,13 @@ void CommandRights::ApplyRights(const RightsSet& rights)
     AmountFull = has(rights, 33);
     AmountReadOnly = has(rights, 35);
     Add = has(rights, 36);
-    Print = has(rights, 42);
     Flag1 = has(rights, 43);
     Flag2 = has(rights, 44);
+    // With rights by record owner (element 31) printing is one of the record's
+    // commands: the owner's element (42, 51 or 58) decides, set per record.
     if (has(rights, 31))
         return;
+    Print = has(rights, 42);
     Edit = has(rights, 38);
     Delete = has(rights, 39);
     RecordCommand1 = has(rights, 40);

@@ -41,7 +41,7 @@ struct CommandRights {
     bool RecordCommand3 = false;     // element 45
 
     // The rights that do not depend on the record; without element 31 the
-    // record commands too.
+    // record commands (Print among them) too.
     void ApplyRights(const RightsSet& rights);
     // The record commands for a record of `owner` (used when element 31 is held).
     void ApplyRecordRights(const RightsSet& rights, RecordOwner owner);

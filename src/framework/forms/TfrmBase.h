@@ -89,8 +89,10 @@ public:
     TdmBase* BaseModule() const;
     int EditMode() const { return editMode_; }
     void SetEditMode(int mode);
-    // Requeries a data set with a where text ("All" for none) and an order text.
-    void SetMainFilter(TClientDataSet& dataSet, const QString& where, const QString& order);
+    // Requeries a data set with a where text ("All" for none) and an order text;
+    // false when it failed (logged, the data set left closed, a lost connection
+    // already told to the user).
+    bool SetMainFilter(TClientDataSet& dataSet, const QString& where, const QString& order);
     // A command that met a lost application server (its daemon stopped or was
     // restarted) calls ReportLostConnection with its error: when the module's
     // connection is gone the user is told, nothing of the form's data is
@@ -153,6 +155,7 @@ protected:
     // Required fields the form-format document marks ("Components/*[Required='-1']"),
     // as "dataSet:field" entries of the controls they name.
     virtual QString RequiredFieldsOfFormat();
+    static QString withMainDataSet(const QString& list);
     void FocusFieldControl(TClientDataSet& dataSet, TField& field);
     // Closing question while editing; true when the form may close.
     bool FormCloseQuery();

@@ -7,6 +7,7 @@
 #include "framework/data/TdmBase.h"
 #include "framework/forms/QuickSearch.h"
 #include "platform/ui/HourglassCursor.h"
+#include "platform/ui/PropertyAccess.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -63,7 +64,7 @@ void TfrmBase::LogFailure(const QString& source, const QString& message) const
 
 // ---- requery -------------------------------------------------------------------------
 
-void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, const QString& order)
+bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, const QString& order)
 {
     if (&dataSet == MainDataSet()) {
         lastWhere_ = where;
@@ -80,6 +81,7 @@ void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         kv::HourglassCursor hourglass;
         dataSet.DataRequest(kv::Variant::arrayOf({kv::Variant(condition), kv::Variant(order)}));
         dataSet.Open();
+        return true;
     } catch (const std::exception& error) {
         LogFailure(RequeryFailureSource, QString::fromUtf8(error.what()));
         if (dataSet.Active())
@@ -87,6 +89,7 @@ void TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         // The colour data go first and meet the same loss: one box per command.
         if (&dataSet == MainDataSet())
             ReportLostConnection(error);
+        return false;
     }
 }
 
@@ -275,10 +278,15 @@ void TfrmBase::mnSearchClick()
 
 namespace {
 
+// The framework's own "ReadOnly" (combo boxes, check boxes, grids) as well as an
+// edit's; the focus may sit in a part of the control (a combo box's edit).
 bool isReadOnly(QWidget* control)
 {
-    const QVariant readOnly = control ? control->property("readOnly") : QVariant();
-    return readOnly.isValid() && readOnly.toBool();
+    const QString name = QStringLiteral("ReadOnly");
+    for (QWidget* widget = control; widget && !widget->isWindow(); widget = widget->parentWidget())
+        if (kv::PropertyAccess::hasProperty(widget, name) && kv::PropertyAccess::getProperty(widget, name).toBool())
+            return true;
+    return false;
 }
 
 } // namespace

@@ -145,7 +145,18 @@ void TfrmBase::LoadRequiredFields()
 {
     if (OpenMode() == 10)
         return;
-    MergeRequiredFields(RequiredFieldsOfFormat() + QStringLiteral(";cdsMain:") + requiredFields_);
+    MergeRequiredFields(RequiredFieldsOfFormat() + QLatin1Char(';') + withMainDataSet(requiredFields_));
+}
+
+// Entries of a required list that name no data set are fields of cdsMain; an
+// entry that names its data set keeps it (prefixing it again would hide its
+// first field behind a name no data set has).
+QString TfrmBase::withMainDataSet(const QString& list)
+{
+    QStringList entries;
+    for (const QString& entry : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        entries << (entry.contains(QLatin1Char(':')) ? entry : QStringLiteral("cdsMain:") + entry);
+    return entries.join(QLatin1Char(';'));
 }
 
 bool TfrmBase::CheckRequired(TClientDataSet& dataSet)

@@ -73,7 +73,9 @@ void TfrmKVDialog::ShowComboDisplayParts()
             continue;
         const QVariant dataSource = kv::PropertyAccess::getProperty(combo, QStringLiteral("DataSource"));
         const QString dataField = kv::PropertyAccess::getProperty(combo, QStringLiteral("DataField")).toString();
-        const bool bound = dataSource.isValid() && !dataSource.isNull() && !dataSource.toString().isEmpty();
+        // The data source is a component, published as a pointer; a name is accepted too.
+        const bool bound = qvariant_cast<QObject*>(dataSource) != nullptr
+                           || (dataSource.typeId() == QMetaType::QString && !dataSource.toString().isEmpty());
         if (!bound || dataField.isEmpty())
             continue;
         const QString text = combo->currentText();

@@ -76,6 +76,7 @@ public:
     void FormCreate() override;
     void ReadClientProfile() override;
     void SetupControls() override;
+    void LoadUserRights() override;
     void AfterShow() override;
     void UpdateCommandStates() override;
     void pgHeadChange() override;
@@ -184,6 +185,8 @@ protected:
     bool CheckDateControl(QWidget* control);
     bool CheckYearMonthControl(QWidget* control);
 
+    // Nothing typed: blank, or only the literals of an edit mask.
+    static bool IsBlankEntry(const QLineEdit& edit);
     // The comma-separated names, trimmed, without empty ones.
     static QStringList NameList(const QString& names);
     // The control of this form named `name`, without regard to case.
@@ -191,6 +194,9 @@ protected:
     kv::DateTextSettings DateSettings() const;
     // The request of the active page (`page`), from the state RunQuery prepared.
     kv::Variant BuildRequest(int page) const;
+    // Back to no prepared query: the condition map in use, no condition text,
+    // no argument for `page`.
+    void ForgetQueryPreparation(int page);
     // Sets the result's field labels to the form's script and puts the
     // code-page handlers on string fields that have none.
     void DressResultFields(TClientDataSet& result);
@@ -203,6 +209,7 @@ private:
     void GrowPageTables();
     void ReadLocalCurrencyDecimals();
     void HookControls(const QString& names, kv::RangePanel::DataKind kind);
+    void ApplyCompanyDateFormat(kv::RangePanel& panel) const;
     void UnhookControls(const QString& names);
     void DateFieldEnter(QObject* sender);
     void DateFieldExit(QObject* sender);
@@ -210,6 +217,7 @@ private:
     static bool SetEntryMask(QWidget* control, const QString& mask);
     void ReportEntryError(QLineEdit* edit);
     bool FocusBody();
+    bool CheckPageDates();
     void ShowServerAnswer(bool accepted, bool hasRows);
     void ForceRelayout();
     void ShowResult();

@@ -125,13 +125,31 @@ void TfrmKvQuery::HookControls(const QString& names, kv::RangePanel::DataKind ki
         }
         if (auto* panel = dynamic_cast<kv::RangePanel*>(control)) {
             panel->SetDataKind(kind);
-            if (TBrokers* brokers = Brokers()) {
-                panel->SetDisplayDateFormat(brokers->GetSysInfo(QStringLiteral("SYS002")));
-                if (panel->DateStyle() == dt_NoneCare)
-                    panel->SetDateStyle(dateStyleOf(brokers->GetSysInfo(QStringLiteral("SYS001"))));
-            }
+            ApplyCompanyDateFormat(*panel);
         }
     }
+}
+
+// A module names its date controls while the form is being built, before the
+// company's parameters are loaded: the panels then keep their own separator and
+// kind until LoadUserRights hands them the company's.
+void TfrmKvQuery::ApplyCompanyDateFormat(kv::RangePanel& panel) const
+{
+    const TBrokers* brokers = Brokers();
+    if (!brokers || brokers->SysInfo.count() == 0)
+        return;
+    panel.SetDisplayDateFormat(brokers->GetSysInfo(QStringLiteral("SYS002")));
+    if (panel.DateStyle() == dt_NoneCare)
+        panel.SetDateStyle(dateStyleOf(brokers->GetSysInfo(QStringLiteral("SYS001"))));
+}
+
+void TfrmKvQuery::LoadUserRights()
+{
+    TfrmSingle::LoadUserRights();
+    for (const QString& names : {dateControls_, yearMonthControls_})
+        for (const QString& name : NameList(names))
+            if (auto* panel = dynamic_cast<kv::RangePanel*>(ControlNamed(name)))
+                ApplyCompanyDateFormat(*panel);
 }
 
 void TfrmKvQuery::UnhookControls(const QString& names)
@@ -215,8 +233,12 @@ bool TfrmKvQuery::CheckDateControl(QWidget* control)
     const kv::DateTextSettings settings = DateSettings();
     QLineEdit* firstFailure = nullptr;
     for (QLineEdit* edit : edits) {
+        if (IsBlankEntry(*edit))
+            continue;
+        // A part left blank or zero reads as no date at all, and that end of
+        // the range would silently widen the query.
         const QString stored = kv::dateEntryToStored(edit->text(), settings);
-        if (!stored.isEmpty() && !kv::passesDateCheck(stored) && !firstFailure)
+        if ((stored.isEmpty() || !kv::passesDateCheck(stored)) && !firstFailure)
             firstFailure = edit;
     }
     if (!firstFailure)

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -46,15 +47,6 @@ private:
     TBookmark position_;
 };
 
-// Nothing typed: blank, or only the literals of an edit mask.
-bool isEmptyEntry(const QLineEdit& edit)
-{
-    const QString text = edit.text();
-    if (edit.inputMask().isEmpty())
-        return text.trimmed().isEmpty();
-    return std::none_of(text.begin(), text.end(), [](QChar character) { return character.isLetterOrNumber(); });
-}
-
 QString captionOf(const QWidget* widget)
 {
     if (!widget)
@@ -76,6 +68,14 @@ void paintBase(QWidget* widget, const QColor& color)
 }
 
 } // namespace
+
+bool TfrmKvQuery::IsBlankEntry(const QLineEdit& edit)
+{
+    const QString text = edit.text();
+    if (edit.inputMask().isEmpty())
+        return text.trimmed().isEmpty();
+    return std::none_of(text.begin(), text.end(), [](QChar character) { return character.isLetterOrNumber(); });
+}
 
 QStringList TfrmKvQuery::NameList(const QString& names)
 {
@@ -124,7 +124,7 @@ bool TfrmKvQuery::CheckConditions()
     bool passed = true;
     for (const QString& name : NameList(PageRequiredControls.at(page))) {
         auto* edit = qobject_cast<QLineEdit*>(ControlNamed(name));
-        if (!edit || !isEmptyEntry(*edit))
+        if (!edit || !IsBlankEntry(*edit))
             continue;
         passed = false;
         if (TBrokers* brokers = Brokers())
@@ -133,6 +133,22 @@ bool TfrmKvQuery::CheckConditions()
         edit->setFocus(Qt::OtherFocusReason);
     }
     return passed;
+}
+
+// The exit checks have passed every date the user left; a date that was never
+// left (filled while the form was hidden, or by a module) is checked here, so a
+// date that cannot be read never drops its end of a range.
+bool TfrmKvQuery::CheckPageDates()
+{
+    QWidget* page = pgBody_->currentWidget();
+    const auto onPage = [page](QWidget* control) { return control && page && page->isAncestorOf(control); };
+    for (const QString& name : NameList(dateControls_))
+        if (QWidget* control = ControlNamed(name); onPage(control) && !CheckDateControl(control))
+            return false;
+    for (const QString& name : NameList(yearMonthControls_))
+        if (QWidget* control = ControlNamed(name); onPage(control) && !CheckYearMonthControl(control))
+            return false;
+    return true;
 }
 
 // The exit checks of the condition controls run when the focus leaves them.
@@ -148,10 +164,14 @@ bool TfrmKvQuery::FocusBody()
 void TfrmKvQuery::RunQuery()
 {
     const kv::HourglassCursor hourglass;
-    TdmKvQuery* module = QueryModule();
-    if (!module || !FocusBody() || !CheckConditions())
-        return;
     const int page = ActivePageIndex();
+    // What a module prepared for this one query (its page argument, a switched-off
+    // condition map) must not go out with the next query of another page, however
+    // this one ends.
+    const auto forgetPreparation = qScopeGuard([this, page] { ForgetQueryPreparation(page); });
+    TdmKvQuery* module = QueryModule();
+    if (!module || !FocusBody() || !CheckConditions() || !CheckPageDates())
+        return;
     const kv::QueryId id = kv::QueryId::parse(PageQueryIds.value(page));
     if (id.problem == kv::QueryId::Problem::Missing) {
         ShowWarning(QueryText("sDefine2", QStringLiteral("To PR:请先设置 F2Option[%s]的开窗值!!"))
@@ -169,9 +189,7 @@ void TfrmKvQuery::RunQuery()
         BuildPageCondition();
     const kv::Variant request = BuildRequest(page);
 
-    ConditionText.clear();
-    UseConditionMap = true;
-    PageArguments[page] = kv::Variant::null();
+    ForgetQueryPreparation(page);
     PrepareBodyControls();
     QueriedPage = page;
     UpdateFooterPanels();
@@ -187,6 +205,14 @@ void TfrmKvQuery::RunQuery()
     } catch (const std::exception& error) {
         KvConverter()->ShowMessageDlg(QString::fromUtf8(error.what()), kv::DialogType::Error, {kv::DialogButton::OK});
     }
+}
+
+void TfrmKvQuery::ForgetQueryPreparation(int page)
+{
+    ConditionText.clear();
+    UseConditionMap = true;
+    if (page >= 0 && page < PageArguments.size())
+        PageArguments[page] = kv::Variant::null();
 }
 
 kv::Variant TfrmKvQuery::BuildRequest(int page) const

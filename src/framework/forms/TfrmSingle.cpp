@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -299,7 +300,38 @@ void TfrmSingle::LoadUserRights()
 {
     TfrmBase::LoadUserRights();
     pgHead_->setCurrentIndex(0);
+    BuildEnterLists();
     SetupUserFields();
+}
+
+namespace {
+
+// The last control of `page` that Tab reaches, in the window's focus chain.
+QWidget* lastTabControlOf(QWidget* page)
+{
+    QWidget* window = page->window();
+    QWidget* last = nullptr;
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain())
+        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(page))
+            last = widget;
+    return last;
+}
+
+} // namespace
+
+// Enter on the last control of a head page moves on to the next page; on the
+// last control of the whole head it saves.
+void TfrmSingle::BuildEnterLists()
+{
+    PageEndControls.clear();
+    LastHeadControl = nullptr;
+    for (int index = 0; index < pgHead_->count() - 1; ++index) {
+        if (QWidget* last = lastTabControlOf(pgHead_->widget(index))) {
+            PageEndControls << last;
+            LastHeadControl = last;
+        }
+    }
+    PageEndControls.removeOne(LastHeadControl);
 }
 
 void TfrmSingle::SetupControls()
@@ -312,6 +344,9 @@ void TfrmSingle::SetupControls()
     if (TdmSingle* module = SingleModule()) {
         gdHead_->SetDataSource(module->dsMain());
         module->SingleForm.sortEnabled = [] { return true; };
+        module->SingleForm.isRecordSelected = [grid = QPointer<TFDBGrid>(gdHead_)](TClientDataSet& dataSet) {
+            return grid && grid->IsSelected(dataSet.GetBookmark());
+        };
     }
 }
 
@@ -569,12 +604,10 @@ bool TfrmSingle::DoQuery()
     TdmSingle* module = SingleModule();
     if (!module)
         return false;
-    try {
-        SetMainFilter(*module->cdsMain(), CopyText(where), order);
+    if (SetMainFilter(*module->cdsMain(), CopyText(where), order))
         SetEditMode(emBrowse);
-    } catch (const std::exception&) {
-        Brokers()->ShowMessageByCode(QStringLiteral("W"), QStringLiteral("000001"));
-    }
+    else
+        WarnRequeryFailed();
     pgHead_->setCurrentWidget(tbsBrowse_);
     FocusIfPossible(gdHead_);
     return true;
@@ -632,13 +665,17 @@ void TfrmSingle::miCancelClick()
 {
     if (!DoCancel(true))
         return;
-    if (TdmSingle* module = SingleModule()) {
-        try {
-            SetMainFilter(*module->cdsMain(), QStringLiteral("1=1"), LastOrder());
-        } catch (const std::exception&) {
-            Brokers()->ShowMessageByCode(QStringLiteral("W"), QStringLiteral("000001"));
-        }
-    }
+    if (TdmSingle* module = SingleModule())
+        if (!SetMainFilter(*module->cdsMain(), QStringLiteral("1=1"), LastOrder()))
+            WarnRequeryFailed();
+}
+
+// A requery that failed leaves an empty grid: the user is told why it is empty,
+// unless the lost connection was the cause and has been told already.
+void TfrmSingle::WarnRequeryFailed()
+{
+    if (!ServerSessionLost())
+        Brokers()->ShowMessageByCode(QStringLiteral("W"), QStringLiteral("000001"));
 }
 
 void TfrmSingle::miPrintClick()
@@ -822,10 +859,14 @@ void TfrmSingle::RunStartActions()
         break;
     case 7:
         CloseAfterSave = true;
+        if (module)
+            module->RunModeArgument = RunModeArgument();
         DoAdd(true);
         break;
     case 8:
         CloseAfterSave = true;
+        if (module)
+            module->RunModeArgument = RunModeArgument();
         DoEdit();
         break;
     case 11:

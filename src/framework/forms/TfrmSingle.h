@@ -139,6 +139,8 @@ protected:
     void gdHeadDblClick();
 
 private:
+    void BuildEnterLists();
+    void WarnRequeryFailed();
     void BuildSingleMenus();
     void BuildSingleToolBar();
     void BuildPages();

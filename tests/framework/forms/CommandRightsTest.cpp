@@ -30,9 +30,38 @@ TEST(CommandRightsTest, OwnerDependentRightsLeaveRecordCommandsToTheRecord)
     kv::CommandRights commands;
     commands.ApplyRights(elements({31, 36, 37, 38, 39, 42}));
     EXPECT_TRUE(commands.Add);
-    EXPECT_TRUE(commands.Print);
+    EXPECT_FALSE(commands.Print);
     EXPECT_FALSE(commands.Edit);
     EXPECT_FALSE(commands.Delete);
+}
+
+// The form applies the record's rights and then the general ones on every record
+// change: the owner's print element must survive the second step.
+TEST(CommandRightsTest, PrintFollowsTheRecordOwner)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<int> elements;
+        kv::RecordOwner owner;
+        bool print;
+    } rows[] = {
+        {"own record, element 42", {31, 42}, kv::RecordOwner::Own, true},
+        {"own record without 42", {31, 51, 58}, kv::RecordOwner::Own, false},
+        {"same group, element 51", {31, 51}, kv::RecordOwner::SameGroup, true},
+        {"same group, only 42", {31, 42}, kv::RecordOwner::SameGroup, false},
+        {"other record, element 58", {31, 58}, kv::RecordOwner::Other, true},
+        {"other record, only 42", {31, 42}, kv::RecordOwner::Other, false},
+        {"no owner rights: 42 for every record", {42}, kv::RecordOwner::Other, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const kv::RightsSet rights = elements(row.elements);
+        kv::CommandRights commands;
+        if (rights.test(31))
+            commands.ApplyRecordRights(rights, row.owner);
+        commands.ApplyRights(rights);
+        EXPECT_EQ(commands.Print, row.print);
+    }
 }
 
 TEST(CommandRightsTest, RecordOwner)
