@@ -195,7 +195,7 @@ protected:
     // The request of the active page (`page`), from the state RunQuery prepared.
     kv::Variant BuildRequest(int page) const;
     // Back to no prepared query: the condition map in use, no condition text,
-    // no argument for `page`.
+    // and no argument for `page` when a module prepared one.
     void ForgetQueryPreparation(int page);
     // Sets the result's field labels to the form's script and puts the
     // code-page handlers on string fields that have none.

@@ -190,6 +190,7 @@ void TfrmKvQuery::RunQuery()
     const kv::Variant request = BuildRequest(page);
 
     ForgetQueryPreparation(page);
+    PageArguments[page] = kv::Variant::null();
     PrepareBodyControls();
     QueriedPage = page;
     UpdateFooterPanels();
@@ -209,10 +210,11 @@ void TfrmKvQuery::RunQuery()
 
 void TfrmKvQuery::ForgetQueryPreparation(int page)
 {
+    // With the condition map off the page's argument was prepared for this one query.
+    if (!UseConditionMap && page >= 0 && page < PageArguments.size())
+        PageArguments[page] = kv::Variant::null();
     ConditionText.clear();
     UseConditionMap = true;
-    if (page >= 0 && page < PageArguments.size())
-        PageArguments[page] = kv::Variant::null();
 }
 
 kv::Variant TfrmKvQuery::BuildRequest(int page) const
