@@ -398,8 +398,8 @@ std::unique_ptr<WriteStatement> Database::prepareWrite(const QString& serverStat
         return std::unique_ptr<WriteStatement>(new WriteStatement(*this, nullptr, PgDialect::translate(serverStatement)));
     const QByteArray text = serverStatement.toUtf8();
     const WriteAccess write(*this);
-    return std::unique_ptr<WriteStatement>(new WriteStatement(
-        *this, prepare(text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, serverStatement)));
+    SqliteStatement statement = prepare(text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, serverStatement);
+    return std::unique_ptr<WriteStatement>(new WriteStatement(*this, std::move(statement)));
 }
 
 void WriteStatement::run(const std::vector<Variant>& parameters)

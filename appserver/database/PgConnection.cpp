@@ -216,6 +216,8 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
         }
         drain();
     };
+    // A throw while streaming (the byte cap) stops the statement before the read ends.
+    auto stopOnThrow = qScopeGuard(stop);
     while (PgResult row{PQgetResult(connection_.get())}) {
         const ExecStatusType status = PQresultStatus(row.get());
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
@@ -230,16 +232,12 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
         }
         if (status != PGRES_SINGLE_TUPLE || failure)
             continue;
-        try {
-            if (!cursor->append(row.get())) {
-                stop();
-                break;
-            }
-        } catch (const DatabaseError&) {
+        if (!cursor->append(row.get())) {
             stop();
-            throw;
+            break;
         }
     }
+    stopOnThrow.dismiss();
     if (failure || !cursor)
         fail(failure.get(), &limits);
     return cursor;
