@@ -250,6 +250,8 @@ protected:
 
     void expectConnectionAsBefore()
     {
+        // Every client statement shuts write access itself, so the state left
+        // between statements shows only on a statement prepared on the bare connection.
         sqlite3* connection = database_->handle();
         EXPECT_EQ(sqlite3_next_stmt(connection, nullptr), nullptr) << "a statement was left open";
         EXPECT_EQ(sqlite3_exec(connection, "DELETE FROM PURMA", nullptr, nullptr, nullptr), SQLITE_AUTH)
