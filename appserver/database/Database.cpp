@@ -62,14 +62,16 @@ bool isOnlyWhitespaceOrSemicolons(const char* text)
 // A client statement on SQLite: rows are stepped as the packets ask for them.
 class SqliteCursor final : public ReadCursor {
 public:
-    SqliteCursor(Database& database, sqlite3_stmt* statement, const QueryLimits& limits)
-        : ReadCursor(limits, sqlite3_column_count(statement)), database_(database), statement_(statement)
+    SqliteCursor(Database& database, SqliteStatement statement, const QueryLimits& limits)
+        : ReadCursor(limits, sqlite3_column_count(statement.get())), database_(database), statement_(std::move(statement))
     {
     }
-    ~SqliteCursor() override { sqlite3_finalize(statement_); }
 
-    int columnCount() const override { return sqlite3_column_count(statement_); }
-    QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(statement_, column)); }
+    int columnCount() const override { return sqlite3_column_count(statement_.get()); }
+    QString columnName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(statement_.get(), column));
+    }
     std::int64_t fetch(std::int64_t maxRows, const std::vector<CellKind>& kinds, std::vector<Variant>& cells) override
     {
         if (atEnd_)
@@ -93,7 +95,7 @@ private:
         SqliteCursor& cursor;
         bool next()
         {
-            const int code = sqlite3_step(cursor.statement_);
+            const int code = sqlite3_step(cursor.statement_.get());
             if (code == SQLITE_ROW)
                 return true;
             if (code != SQLITE_DONE) {
@@ -104,26 +106,26 @@ private:
         }
         StoredKind kind(int column) const
         {
-            switch (sqlite3_column_type(cursor.statement_, column)) {
+            switch (sqlite3_column_type(cursor.statement_.get(), column)) {
             case SQLITE_NULL: return StoredKind::Null;
             case SQLITE_INTEGER: return StoredKind::Integer;
             case SQLITE_FLOAT: return StoredKind::Number;
             default: return StoredKind::Text;
             }
         }
-        std::int64_t integer(int column) const { return sqlite3_column_int64(cursor.statement_, column); }
-        double number(int column) const { return sqlite3_column_double(cursor.statement_, column); }
+        std::int64_t integer(int column) const { return sqlite3_column_int64(cursor.statement_.get(), column); }
+        double number(int column) const { return sqlite3_column_double(cursor.statement_.get(), column); }
         std::string_view text(int column) const
         {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(cursor.statement_, column));
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(cursor.statement_.get(), column));
             if (!bytes)
                 return {};
-            return {bytes, std::size_t(sqlite3_column_bytes(cursor.statement_, column))};
+            return {bytes, std::size_t(sqlite3_column_bytes(cursor.statement_.get(), column))};
         }
     };
 
     Database& database_;
-    sqlite3_stmt* statement_;
+    SqliteStatement statement_;
 };
 
 // ---------------------------------------------------------------------------
@@ -134,43 +136,45 @@ Database::Database(const QString& location) : filePath_(location)
     // client statements before PostgreSQL runs them.
     const bool postgreSql = DatabaseLocation::isPostgreSql(location);
     const QByteArray file = postgreSql ? QByteArrayLiteral(":memory:") : location.toUtf8();
-    const int code = sqlite3_open_v2(file.constData(), &connection_,
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(file.constData(), &opened,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection_.reset(opened);
     if (code != SQLITE_OK) {
-        const QString message = connection_ ? QString::fromUtf8(sqlite3_errmsg(connection_)) : QString();
-        sqlite3_close(connection_);
-        connection_ = nullptr;
+        const QString message = connection_ ? QString::fromUtf8(sqlite3_errmsg(connection_.get())) : QString();
         throw DatabaseError(QStringLiteral("无法打开数据库 %1: %2").arg(location, message));
     }
-    sqlite3_busy_timeout(connection_, 10'000);
-    sqlite3_limit(connection_, SQLITE_LIMIT_LENGTH, maximumValueBytes);
-    sqlite3_exec(connection_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(connection_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_set_authorizer(connection_, &Database::authorize, this);
-    sqlite3_progress_handler(connection_, progressStepInstructions, &Database::checkDeadline, this);
-    try {
-        createTables();
-        if (postgreSql) {
-            pg_ = std::make_unique<PgConnection>(DatabaseLocation::connectionInfo(location));
-            pg_->createTables();
-        }
-    } catch (...) {
-        pg_.reset();
-        sqlite3_close_v2(connection_);
-        throw;
+    sqlite3* connection = connection_.get();
+    sqlite3_busy_timeout(connection, 10'000);
+    sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, maximumValueBytes);
+    sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_set_authorizer(connection, &Database::authorize, this);
+    sqlite3_progress_handler(connection, progressStepInstructions, &Database::checkDeadline, this);
+    createTables();
+    if (postgreSql) {
+        pg_ = std::make_unique<PgConnection>(DatabaseLocation::connectionInfo(location));
+        pg_->createTables();
     }
 }
 
-Database::~Database()
+Database::~Database() = default;
+
+Database::WriteAccess::WriteAccess(Database& database) : database_(database), before_(database.access_)
 {
-    sqlite3_close_v2(connection_);
+    database_.access_ = Access::Write;
+}
+
+Database::WriteAccess::~WriteAccess()
+{
+    database_.access_ = before_;
 }
 
 // Every server object opens its own connection: a file that already holds the
 // schema is only read, not handed every table's statement again.
 void Database::createTables()
 {
-    access_ = Access::Write;
+    const WriteAccess write(*this);
     QSet<QString> existing;
     for (const QString& name : catalogueColumn("SELECT name FROM sqlite_master WHERE type='table'"))
         existing.insert(name.toUpper());
@@ -178,15 +182,10 @@ void Database::createTables()
         if (existing.contains(QString::fromLatin1(table.name).toUpper()))
             continue;
         const QByteArray statement = table.createStatement().toUtf8();
-        char* message = nullptr;
-        if (sqlite3_exec(connection_, statement.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message);
-            sqlite3_free(message);
-            access_ = Access::ReadOnly;
-            throw DatabaseError(QStringLiteral("无法建立资料表 %1: %2").arg(QLatin1String(table.name), text));
-        }
+        if (sqlite3_exec(connection_.get(), statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(QStringLiteral("无法建立资料表 %1: %2")
+                                    .arg(QLatin1String(table.name), QString::fromUtf8(sqlite3_errmsg(connection_.get()))));
     }
-    access_ = Access::ReadOnly;
 }
 
 int Database::authorize(void* self, int action, const char* first, const char* second, const char*, const char*)
@@ -248,7 +247,7 @@ void Database::fail(int code, const QString& context)
 {
     QString message = refusal_;
     if (message.isEmpty())
-        message = QStringLiteral("SQL 错误: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection_)));
+        message = QStringLiteral("SQL 错误: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection_.get())));
     refusal_.clear();
     Q_UNUSED(code);
     if (!context.isEmpty())
@@ -283,39 +282,41 @@ void Database::bind(sqlite3_stmt* statement, const std::vector<Variant>& paramet
     }
 }
 
-sqlite3_stmt* Database::prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
-                                      const QueryLimits& limits)
+SqliteStatement Database::prepare(const char* text, int length, unsigned flags, const QString& context,
+                                  const char** tail)
+{
+    sqlite3_stmt* prepared = nullptr;
+    const int code = sqlite3_prepare_v3(connection_.get(), text, length, flags, &prepared, tail);
+    SqliteStatement statement(prepared);
+    if (code != SQLITE_OK)
+        fail(code, context);
+    return statement;
+}
+
+SqliteStatement Database::prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
+                                        const QueryLimits& limits)
 {
     const QByteArray text = SqlText::translate(clientSql).toUtf8();
     access_ = Access::ReadOnly;
     startClock(limits);
     readableTables_ = limits.readableTables;
-    sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    const int code = sqlite3_prepare_v3(connection_, text.constData(), int(text.size()), 0, &statement, &tail);
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        fail(code, QString());
-    }
+    SqliteStatement statement = prepare(text.constData(), int(text.size()), 0, QString(), &tail);
     if (!statement)
         throw DatabaseError(emptyStatement());
     if (tail && !isOnlyWhitespaceOrSemicolons(tail)) {
         // Whatever follows must not be a second statement (comments alone are fine).
-        sqlite3_stmt* second = nullptr;
-        const int secondCode = sqlite3_prepare_v3(connection_, tail, -1, 0, &second, nullptr);
-        const bool another = secondCode != SQLITE_OK || second != nullptr;
-        sqlite3_finalize(second);
+        sqlite3_stmt* prepared = nullptr;
+        const int secondCode = sqlite3_prepare_v3(connection_.get(), tail, -1, 0, &prepared, nullptr);
+        const SqliteStatement second(prepared);
+        const bool another = secondCode != SQLITE_OK || second;
         refusal_.clear();
-        if (another) {
-            sqlite3_finalize(statement);
+        if (another)
             throw DatabaseError(refusedSeveral());
-        }
     }
-    if (!sqlite3_stmt_readonly(statement)) {
-        sqlite3_finalize(statement);
+    if (!sqlite3_stmt_readonly(statement.get()))
         throw DatabaseError(refusedWrite());
-    }
-    bind(statement, parameters);
+    bind(statement.get(), parameters);
     return statement;
 }
 
@@ -340,38 +341,27 @@ QStringList Database::schemaStatements()
     return catalogueColumn("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name");
 }
 
-// The client guard refuses SQLite's own catalogue: the statement is prepared with
-// the guard open, which the guard consults only while preparing.
+// The client guard refuses SQLite's own catalogue: the server's own read of it
+// runs with the guard open, as SQLite may consult the guard again while stepping.
 QStringList Database::catalogueColumn(const char* statementText)
 {
-    const Access before = access_;
-    access_ = Access::Write;
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v2(connection_, statementText, -1, &statement, nullptr);
-    access_ = before;
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        fail(code, QString());
-    }
+    const WriteAccess write(*this);
+    const SqliteStatement statement = prepare(statementText, -1, 0, QString());
     QStringList values;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW)
+        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
     return values;
 }
 
 QStringList Database::tablesReadBy(const QString& serverSql)
 {
     QStringList tables;
-    tablesRead_ = &tables;
     access_ = Access::ReadOnly;
+    tablesRead_ = &tables;
+    const auto stopCollecting = qScopeGuard([this] { tablesRead_ = nullptr; });
     const QByteArray text = SqlText::translate(serverSql).toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(connection_, text.constData(), int(text.size()), 0, &statement, nullptr);
-    sqlite3_finalize(statement);
-    tablesRead_ = nullptr;
-    if (code != SQLITE_OK)
-        fail(code, serverSql);
+    // Preparing is enough: the guard sees every table the statement reads.
+    prepare(text.constData(), int(text.size()), 0, serverSql);
     tables.sort();
     return tables;
 }
@@ -379,35 +369,27 @@ QStringList Database::tablesReadBy(const QString& serverSql)
 std::unique_ptr<ReadCursor> Database::openCursor(const QString& clientSql, const std::vector<Variant>& parameters,
                                                  const QueryLimits& limits)
 {
-    sqlite3_stmt* statement = prepareClient(clientSql, parameters, limits);
+    SqliteStatement statement = prepareClient(clientSql, parameters, limits);
     if (pg_) {
-        sqlite3_finalize(statement);
+        statement.reset();
         const QString translated = PgDialect::translate(SqlText::translate(clientSql));
         return pg_->openCursor(translated, translated, parameters, limits);
     }
-    return std::make_unique<SqliteCursor>(*this, statement, limits);
+    return std::make_unique<SqliteCursor>(*this, std::move(statement), limits);
 }
 
 int Database::execute(const char* serverStatement, const std::vector<Variant>& parameters)
 {
     if (pg_)
         return pg_->execute(PgDialect::translate(QString::fromUtf8(serverStatement)), parameters);
-    access_ = Access::Write;
+    const WriteAccess write(*this);
     startClock(QueryLimits{});
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v3(connection_, serverStatement, -1, 0, &statement, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        access_ = Access::ReadOnly;
-        fail(code, QString());
-    }
-    bind(statement, parameters);
-    code = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    access_ = Access::ReadOnly;
+    const SqliteStatement statement = prepare(serverStatement, -1, 0, QString());
+    bind(statement.get(), parameters);
+    const int code = sqlite3_step(statement.get());
     if (code != SQLITE_DONE && code != SQLITE_ROW)
         fail(code, QString());
-    return sqlite3_changes(connection_);
+    return sqlite3_changes(connection_.get());
 }
 
 std::unique_ptr<WriteStatement> Database::prepareWrite(const QString& serverStatement)
@@ -415,21 +397,9 @@ std::unique_ptr<WriteStatement> Database::prepareWrite(const QString& serverStat
     if (pg_)
         return std::unique_ptr<WriteStatement>(new WriteStatement(*this, nullptr, PgDialect::translate(serverStatement)));
     const QByteArray text = serverStatement.toUtf8();
-    access_ = Access::Write;
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(connection_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                        &statement, nullptr);
-    access_ = Access::ReadOnly;
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        fail(code, serverStatement);
-    }
-    return std::unique_ptr<WriteStatement>(new WriteStatement(*this, statement));
-}
-
-WriteStatement::~WriteStatement()
-{
-    sqlite3_finalize(statement_);
+    const WriteAccess write(*this);
+    SqliteStatement statement = prepare(text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, serverStatement);
+    return std::unique_ptr<WriteStatement>(new WriteStatement(*this, std::move(statement)));
 }
 
 void WriteStatement::run(const std::vector<Variant>& parameters)
@@ -438,13 +408,13 @@ void WriteStatement::run(const std::vector<Variant>& parameters)
         database_.pg_->execute(pgStatement_, parameters);
         return;
     }
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    database_.bind(statement_, parameters);
+    sqlite3_stmt* statement = statement_.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    database_.bind(statement, parameters);
     database_.startClock(QueryLimits{});
-    database_.access_ = Database::Access::Write;
-    const int code = sqlite3_step(statement_);
-    database_.access_ = Database::Access::ReadOnly;
+    const Database::WriteAccess write(database_);
+    const int code = sqlite3_step(statement);
     if (code != SQLITE_DONE)
         database_.fail(code, QString());
 }
@@ -471,9 +441,8 @@ void Database::rollbackTransaction()
         pg_->rollback();
         return;
     }
-    access_ = Access::Write;
-    sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
-    access_ = Access::ReadOnly;
+    const WriteAccess write(*this);
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace kv::server

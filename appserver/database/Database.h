@@ -17,19 +17,22 @@
 // the same messages; PostgreSQL then runs it read-only under a role that may
 // only read (PgConnection), and the server's writes as prepared statements.
 //
+// Every handle is owned (SqliteHandles) and write access is opened by a scoped
+// guard (WriteAccess), so a statement that fails at any step, binding a value
+// included, leaves no statement open and the authorizer read-only again.
+//
 // A Database is used by one thread at a time (each server object owns its own).
 #pragma once
 
 #include "appserver/database/ReadCursor.h"
+#include "appserver/database/SqliteHandles.h"
 
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kv::server {
 
@@ -47,19 +50,18 @@ class Database;
 // (the demo generator fills tables with it).
 class WriteStatement {
 public:
-    ~WriteStatement();
     WriteStatement(const WriteStatement&) = delete;
     WriteStatement& operator=(const WriteStatement&) = delete;
     void run(const std::vector<Variant>& parameters);
 
 private:
     friend class Database;
-    WriteStatement(Database& database, sqlite3_stmt* statement, QString pgStatement = {})
-        : database_(database), statement_(statement), pgStatement_(std::move(pgStatement))
+    WriteStatement(Database& database, SqliteStatement statement, QString pgStatement = {})
+        : database_(database), statement_(std::move(statement)), pgStatement_(std::move(pgStatement))
     {
     }
     Database& database_;
-    sqlite3_stmt* statement_;   // null on PostgreSQL
+    SqliteStatement statement_;   // null on PostgreSQL
     QString pgStatement_;
 };
 
@@ -90,34 +92,51 @@ public:
     // the number of changed rows.
     int execute(const char* serverStatement, const std::vector<Variant>& parameters);
     std::unique_ptr<WriteStatement> prepareWrite(const QString& serverStatement);
-    // Runs `work` in one transaction of server writes; rolls back when it throws.
+    // Runs `work` in one transaction of server writes; rolls back when it or
+    // the commit throws.
     template <typename Work>
     void transaction(Work&& work)
     {
         beginTransaction();
-        try {
-            work();
-        } catch (...) {
-            rollbackTransaction();
-            throw;
-        }
+        auto rollbackUnlessCommitted = qScopeGuard([this] { rollbackTransaction(); });
+        work();
         commitTransaction();
+        rollbackUnlessCommitted.dismiss();
     }
 
     // Direct access for the demo generator and the benchmark baseline (on
     // PostgreSQL: the empty SQLite schema that checks client statements).
-    sqlite3* handle() const { return connection_; }
+    sqlite3* handle() const { return connection_.get(); }
 
 private:
     friend class SqliteCursor;
     friend class WriteStatement;
     enum class Access { ReadOnly, Write };
+    // Opens the authorizer to the server's own statements for one scope and
+    // gives back the access it found on every exit, throws included.
+    class WriteAccess {
+    public:
+        explicit WriteAccess(Database& database);
+        ~WriteAccess();
+        WriteAccess(const WriteAccess&) = delete;
+        WriteAccess& operator=(const WriteAccess&) = delete;
+
+    private:
+        Database& database_;
+        Access before_;
+    };
+
     static int authorize(void* self, int action, const char* first, const char* second,
                          const char* database, const char* trigger);
     static int checkDeadline(void* self);
 
-    sqlite3_stmt* prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
-                                const QueryLimits& limits);
+    SqliteStatement prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
+                                  const QueryLimits& limits);
+    // One statement of `text` (`length` bytes, or up to its NUL when negative);
+    // raises with `context` appended when SQLite refuses it. `tail` receives
+    // what follows the statement.
+    SqliteStatement prepare(const char* text, int length, unsigned flags, const QString& context,
+                            const char** tail = nullptr);
     void bind(sqlite3_stmt* statement, const std::vector<Variant>& parameters);
     void startClock(const QueryLimits& limits);
     [[noreturn]] void fail(int code, const QString& context);
@@ -129,7 +148,7 @@ private:
     QStringList catalogueColumn(const char* statementText);
 
     QString filePath_;
-    sqlite3* connection_ = nullptr;
+    SqliteConnection connection_;
     std::unique_ptr<PgConnection> pg_;
     Access access_ = Access::ReadOnly;
     QString refusal_;

@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QSet>
 #include <libpq-fe.h>
@@ -91,51 +92,45 @@ QString primaryMessage(const pg_result* result, pg_conn* connection)
 
 } // namespace
 
-void PgConnection::ResultDeleter::operator()(pg_result* result) const
-{
-    PQclear(result);
-}
-
 PgConnection::PgConnection(const QString& connectionInfo)
+    : connection_(PQconnectdb(connectionInfo.toUtf8().constData()))
 {
-    connection_ = PQconnectdb(connectionInfo.toUtf8().constData());
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(connection_)).trimmed();
-        PQfinish(connection_);
-        connection_ = nullptr;
-        throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1").arg(message));
-    }
-    PQsetNoticeProcessor(connection_, &ignoreNotice, nullptr);
+    if (PQstatus(connection_.get()) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1")
+                                .arg(QString::fromUtf8(PQerrorMessage(connection_.get())).trimmed()));
+    PQsetNoticeProcessor(connection_.get(), &ignoreNotice, nullptr);
     run("SET client_encoding = 'UTF8'");
 }
 
-PgConnection::~PgConnection()
-{
-    PQfinish(connection_);
-}
+PgConnection::~PgConnection() = default;
 
 void PgConnection::reconnectWhenLost()
 {
     // A restarted database server: the next call connects again instead of
     // failing until this server object is dropped. Prepared statements died
     // with the old session.
-    if (PQstatus(connection_) != CONNECTION_BAD)
+    if (PQstatus(connection_.get()) != CONNECTION_BAD)
         return;
-    PQreset(connection_);
+    PQreset(connection_.get());
     prepared_.clear();
-    if (PQstatus(connection_) != CONNECTION_OK)
+    if (PQstatus(connection_.get()) != CONNECTION_OK)
         throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1")
-                                .arg(QString::fromUtf8(PQerrorMessage(connection_)).trimmed()));
-    PQclear(PQexec(connection_, "SET client_encoding = 'UTF8'"));
+                                .arg(QString::fromUtf8(PQerrorMessage(connection_.get())).trimmed()));
+    runIgnoringFailure("SET client_encoding = 'UTF8'");
 }
 
-PgConnection::Result PgConnection::run(const char* simpleStatements)
+PgResult PgConnection::run(const char* simpleStatements)
 {
-    Result result(PQexec(connection_, simpleStatements));
+    PgResult result(PQexec(connection_.get(), simpleStatements));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(result.get(), nullptr);
     return result;
+}
+
+void PgConnection::runIgnoringFailure(const char* simpleStatements)
+{
+    const PgResult ignored(PQexec(connection_.get(), simpleStatements));
 }
 
 void PgConnection::fail(const pg_result* result, const QueryLimits* limits)
@@ -147,7 +142,8 @@ void PgConnection::fail(const pg_result* result, const QueryLimits* limits)
     if (limits && (code == "25006" || code == "42501"))
         throw DatabaseError(QStringLiteral("拒绝执行: 客户端语句只能读取资料"));
     const QString duplicate = code == "23505" ? duplicateKeyMessage(result) : QString();
-    throw DatabaseError(QStringLiteral("SQL 错误: %1").arg(duplicate.isEmpty() ? primaryMessage(result, connection_) : duplicate));
+    throw DatabaseError(
+        QStringLiteral("SQL 错误: %1").arg(duplicate.isEmpty() ? primaryMessage(result, connection_.get()) : duplicate));
 }
 
 void PgConnection::createTables()
@@ -155,17 +151,19 @@ void PgConnection::createTables()
     // Once per process and database: every server object opens a connection.
     static QMutex preparation;
     static QSet<QByteArray> prepared;
-    const QByteArray database = QByteArray(PQhost(connection_)) + ':' + PQport(connection_) + '/' + PQdb(connection_);
+    pg_conn* connection = connection_.get();
+    const QByteArray database = QByteArray(PQhost(connection)) + ':' + PQport(connection) + '/' + PQdb(connection);
     QMutexLocker lock(&preparation);
     if (prepared.contains(database))
         return;
     const QByteArray membership = QByteArrayLiteral("SELECT pg_has_role(current_user, '") + readerRole
         + QByteArrayLiteral("', 'MEMBER')");
-    Result member(PQexec(connection_, membership.constData()));
+    const PgResult member(PQexec(connection, membership.constData()));
     if (PQresultStatus(member.get()) != PGRES_TUPLES_OK || QByteArray(PQgetvalue(member.get(), 0, 0)) != "t")
         throw DatabaseError(QStringLiteral("数据库角色 %1 不存在或登入角色不是其成员: 客户端语句须在只读角色下执行")
                                 .arg(QLatin1String(readerRole)));
     run("BEGIN");
+    auto rollbackUnlessCommitted = qScopeGuard([this] { rollback(); });
     try {
         run(schemaLock);
         for (const TableDef& table : Schema::tables())
@@ -173,17 +171,18 @@ void PgConnection::createTables()
         run(sqliteFunctions);
         run(QByteArrayLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ").append(readerRole).constData());
         run("COMMIT");
-        prepared.insert(database);
     } catch (const DatabaseError& error) {
-        PQclear(PQexec(connection_, "ROLLBACK"));
         throw DatabaseError(QStringLiteral("无法建立资料表: %1").arg(error.message()));
     }
+    rollbackUnlessCommitted.dismiss();
+    prepared.insert(database);
 }
 
 void PgConnection::drain()
 {
-    while (pg_result* rest = PQgetResult(connection_))
-        PQclear(rest);
+    // Each result still on its way is read and freed.
+    while (const PgResult rest{PQgetResult(connection_.get())}) {
+    }
 }
 
 std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, const QString& spelling,
@@ -192,37 +191,34 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
     // Inside the server's own transaction a savepoint keeps its writes; the
     // reading role holds no right to write either way.
     reconnectWhenLost();
-    const bool nested = PQtransactionStatus(connection_) != PQTRANS_IDLE;
+    const bool nested = PQtransactionStatus(connection_.get()) != PQTRANS_IDLE;
     run(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY");
-    struct EndRead {
-        pg_conn* connection;
-        bool nested;
-        ~EndRead()
-        {
-            PQclear(PQexec(connection, nested ? "ROLLBACK TO SAVEPOINT kv_read; RELEASE SAVEPOINT kv_read" : "ROLLBACK"));
-        }
-    } endRead{connection_, nested};
+    // Ends the read on every exit, taking the reading role and the time-out with it.
+    const auto endRead = qScopeGuard([this, nested] {
+        runIgnoringFailure(nested ? "ROLLBACK TO SAVEPOINT kv_read; RELEASE SAVEPOINT kv_read" : "ROLLBACK");
+    });
     run(QByteArrayLiteral("SET LOCAL ROLE ").append(readerRole).constData());
     run(QByteArray("SET LOCAL statement_timeout = ").append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds))).constData());
 
     const BoundParameters bound(parameters);
     const QByteArray text = statement.toUtf8();
-    if (!PQsendQueryParams(connection_, text.constData(), bound.count(), nullptr, bound.pointers.data(), nullptr,
+    if (!PQsendQueryParams(connection_.get(), text.constData(), bound.count(), nullptr, bound.pointers.data(), nullptr,
                            nullptr, 0))
         fail(nullptr, &limits);
-    PQsetSingleRowMode(connection_);
+    PQsetSingleRowMode(connection_.get());
 
     std::unique_ptr<PgCursor> cursor;
-    Result failure;
+    PgResult failure;
     const auto stop = [this] {
-        if (PGcancel* cancel = PQgetCancel(connection_)) {
+        if (const PgCancel cancel{PQgetCancel(connection_.get())}) {
             char ignored[256];
-            PQcancel(cancel, ignored, sizeof ignored);
-            PQfreeCancel(cancel);
+            PQcancel(cancel.get(), ignored, sizeof ignored);
         }
         drain();
     };
-    while (Result row{PQgetResult(connection_)}) {
+    // A throw while streaming (the byte cap) stops the statement before the read ends.
+    auto stopOnThrow = qScopeGuard(stop);
+    while (PgResult row{PQgetResult(connection_.get())}) {
         const ExecStatusType status = PQresultStatus(row.get());
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
             failure = std::move(row);
@@ -236,16 +232,12 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
         }
         if (status != PGRES_SINGLE_TUPLE || failure)
             continue;
-        try {
-            if (!cursor->append(row.get())) {
-                stop();
-                break;
-            }
-        } catch (const DatabaseError&) {
+        if (!cursor->append(row.get())) {
             stop();
-            throw;
+            break;
         }
     }
+    stopOnThrow.dismiss();
     if (failure || !cursor)
         fail(failure.get(), &limits);
     return cursor;
@@ -257,7 +249,7 @@ QByteArray PgConnection::preparedName(const QString& statement)
     if (known != prepared_.constEnd())
         return known.value();
     const QByteArray name = QByteArrayLiteral("kv_write_") + QByteArray::number(prepared_.size() + 1);
-    Result result(PQprepare(connection_, name.constData(), statement.toUtf8().constData(), 0, nullptr));
+    const PgResult result(PQprepare(connection_.get(), name.constData(), statement.toUtf8().constData(), 0, nullptr));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         fail(result.get(), nullptr);
     prepared_.insert(statement, name);
@@ -269,7 +261,8 @@ int PgConnection::execute(const QString& statement, const std::vector<Variant>& 
     reconnectWhenLost();
     const QByteArray name = preparedName(statement);
     const BoundParameters bound(parameters);
-    Result result(PQexecPrepared(connection_, name.constData(), bound.count(), bound.pointers.data(), nullptr, nullptr, 0));
+    const PgResult result(
+        PQexecPrepared(connection_.get(), name.constData(), bound.count(), bound.pointers.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(result.get(), nullptr);
@@ -282,6 +275,6 @@ void PgConnection::begin()
     run("BEGIN");
 }
 void PgConnection::commit() { run("COMMIT"); }
-void PgConnection::rollback() { PQclear(PQexec(connection_, "ROLLBACK")); }
+void PgConnection::rollback() { runIgnoringFailure("ROLLBACK"); }
 
 } // namespace kv::server

@@ -10,17 +10,19 @@
 // parameters, each prepared once per connection. Failures raise DatabaseError
 // with a clear text; the password never appears in one. A connection the
 // database server dropped (a restart) is opened again on the next call.
+// Every libpq handle is owned (PgHandles); a client statement's read-only
+// transaction and the schema's transaction end through scoped guards, so a
+// throw never leaves the session read-only, under the reading role or inside
+// a transaction.
 //
 // Used by one thread at a time, like the Database that owns it.
 #pragma once
 
+#include "appserver/database/PgHandles.h"
 #include "appserver/database/ReadCursor.h"
 
 #include <QHash>
 #include <memory>
-
-struct pg_conn;
-struct pg_result;
 
 namespace kv::server {
 
@@ -48,18 +50,14 @@ public:
     void rollback();
 
 private:
-    struct ResultDeleter {
-        void operator()(pg_result* result) const;
-    };
-    using Result = std::unique_ptr<pg_result, ResultDeleter>;
-
     void reconnectWhenLost();
-    Result run(const char* simpleStatements);          // raises unless it succeeded
+    PgResult run(const char* simpleStatements);        // raises unless it succeeded
+    void runIgnoringFailure(const char* simpleStatements);
     [[noreturn]] void fail(const pg_result* result, const QueryLimits* limits);
     void drain();
     QByteArray preparedName(const QString& statement);
 
-    pg_conn* connection_ = nullptr;
+    PgConnectionHandle connection_;
     QHash<QString, QByteArray> prepared_;
 };
 

@@ -5,9 +5,14 @@
 
 #include "appserver/database/Database.h"
 #include "appserver/database/SqlText.h"
+#include "platform/automation/Dispatch.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
+
+using kv::AutomationError;
 using kv::Variant;
 using kv::server::Database;
 using kv::server::DatabaseError;
@@ -205,5 +210,113 @@ TEST(ServerStatement, ARefusedWriteRollsTheTransactionBack)
     }), DatabaseError);
     EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("CMSMF")), before);
 }
+
+// A value no engine can bind (an array, an object) refuses the statement it was
+// meant for. Whatever the statement, the connection is left as before: no
+// statement open, write access off, nothing written, the next write accepted.
+struct UnbindableCase {
+    const char* name;
+    Variant value;
+    const char* message;
+};
+
+void PrintTo(const UnbindableCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const char* insertCondition = "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME) VALUES (?, ?, ?)";
+
+class UnbindableValue : public ::testing::TestWithParam<UnbindableCase> {
+protected:
+    void SetUp() override
+    {
+        file_ = kvtest::DemoFixture::freshCopy();
+        conditions_ = kvtest::DemoFixture::rowCount(file_, QStringLiteral("DOCUS"));
+        suppliers_ = kvtest::DemoFixture::rowCount(file_, QStringLiteral("PURMA"));
+        ASSERT_GT(suppliers_, 0);
+        database_ = std::make_unique<Database>(file_);
+    }
+
+    void expectRefused(const std::function<void()>& statement)
+    {
+        try {
+            statement();
+            ADD_FAILURE() << "a statement with an unbindable value was run";
+        } catch (const AutomationError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
+        }
+    }
+
+    void expectConnectionAsBefore()
+    {
+        // Every client statement shuts write access itself, so the state left
+        // between statements shows only on a statement prepared on the bare connection.
+        sqlite3* connection = database_->handle();
+        EXPECT_EQ(sqlite3_next_stmt(connection, nullptr), nullptr) << "a statement was left open";
+        EXPECT_EQ(sqlite3_exec(connection, "DELETE FROM PURMA", nullptr, nullptr, nullptr), SQLITE_AUTH)
+            << "write access was left on";
+        try {
+            database_->query(QStringLiteral("DELETE FROM PURMA"));
+            ADD_FAILURE() << "the next client statement wrote";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(writeRefused));
+        }
+        EXPECT_EQ(kvtest::DemoFixture::rowCount(file_, QStringLiteral("DOCUS")), conditions_);
+        EXPECT_EQ(kvtest::DemoFixture::rowCount(file_, QStringLiteral("PURMA")), suppliers_);
+        EXPECT_EQ(database_->execute(insertCondition, {Variant("B"), Variant("DS"), Variant("VENQ31")}), 1);
+    }
+
+    std::vector<Variant> parameters() const { return {Variant("A"), Variant("DS"), GetParam().value}; }
+
+    QString file_;
+    std::int64_t conditions_ = 0;
+    std::int64_t suppliers_ = 0;
+    std::unique_ptr<Database> database_;
+};
+
+TEST_P(UnbindableValue, RefusesTheNamedWrite)
+{
+    expectRefused([&] { database_->execute(insertCondition, parameters()); });
+    expectConnectionAsBefore();
+}
+
+TEST_P(UnbindableValue, RefusesThePreparedWrite)
+{
+    {
+        const auto statement = database_->prepareWrite(QString::fromUtf8(insertCondition));
+        expectRefused([&] { statement->run(parameters()); });
+    }
+    expectConnectionAsBefore();
+}
+
+TEST_P(UnbindableValue, RollsBackTheTransactionItEnds)
+{
+    expectRefused([&] {
+        database_->transaction([&] {
+            database_->execute(insertCondition, {Variant("C"), Variant("DS"), Variant("VENQ31")});
+            database_->execute(insertCondition, parameters());
+        });
+    });
+    expectConnectionAsBefore();
+}
+
+TEST_P(UnbindableValue, RefusesTheClientStatement)
+{
+    expectRefused([&] {
+        database_->query(QStringLiteral("SELECT NCONDITION FROM DOCUS WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?"),
+                         parameters());
+    });
+    expectConnectionAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnbindableValue, ::testing::Values(
+    UnbindableCase{"Array", Variant::arrayOf({Variant("VENQ31"), Variant("VENQ32")}),
+                   "Could not convert variant of type (Array) into type (String)"},
+    UnbindableCase{"TwoDimensionalArray", Variant::createArray2D(0, 1, 0, 1),
+                   "Could not convert variant of type (Array) into type (String)"},
+    UnbindableCase{"Object", Variant(std::make_shared<kv::DispatchObject>(QStringLiteral("Test.Object"))),
+                   "Could not convert variant of type (Dispatch) into type (String)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
