@@ -189,7 +189,8 @@ QAction* FormCommands::action(const QString& name) const
         if (auto* action = top->findChild<QAction*>(name))
             return action;
     }
-    return form()->findChild<QAction*>(name);
+    QWidget* form = formIfShown();
+    return form ? form->findChild<QAction*>(name) : nullptr;
 }
 
 // The property layer searches below a window: the dialog's when the dialog holds
