@@ -1,5 +1,6 @@
 #include "FormCommands.h"
 
+#include "DialogOnTop.h"
 #include "ShellOutput.h"
 #include "UserInput.h"
 #include "platform/automation/AutomationError.h"
@@ -124,30 +125,84 @@ std::uintptr_t FormCommands::formHandle() const
     return handle;
 }
 
+// Null when there is no form: a dialog may be shown before the form or after it is freed.
+QWidget* FormCommands::formIfShown() const
+{
+    TDLLBaseController* controller = controller_();
+    const std::uintptr_t handle = controller ? controller->GetHandle() : 0;
+    return handle ? QWidget::find(WId(handle)) : nullptr;
+}
+
 QWidget* FormCommands::form() const
 {
-    QWidget* form = QWidget::find(WId(formHandle()));
+    QWidget* form = formIfShown();
     if (!form)
         throw kv::AutomationError(QStringLiteral("no form"));
     return form;
 }
 
+QWidget* FormCommands::dialog() const
+{
+    return DialogOnTop::find(formIfShown());
+}
+
+// The window keys and pictures go to: the dialog on top, else the form.
+QWidget* FormCommands::windowInUse() const
+{
+    QWidget* top = dialog();
+    return top ? top : form();
+}
+
+QWidget* FormCommands::owner(const QString& ownerName) const
+{
+    if (ownerName.isEmpty())
+        return nullptr;
+    if (QWidget* top = dialog()) {
+        if (top->objectName() == ownerName)
+            return top;
+        if (auto* widget = top->findChild<QWidget*>(ownerName))
+            return widget;
+    }
+    return form()->findChild<QWidget*>(ownerName);
+}
+
 QWidget* FormCommands::component(const QString& name) const
 {
-    QWidget* form = this->form();
     if (name.compare(QLatin1String("form"), Qt::CaseInsensitive) == 0)
-        return form;
+        return form();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString owner = dot < 0 ? name : name.left(dot);
-    auto* widget = owner.isEmpty() ? nullptr : form->findChild<QWidget*>(owner);
+    const QString ownerName = dot < 0 ? name : name.left(dot);
+    QWidget* widget = owner(ownerName);
     if (!widget)
-        throw kv::AutomationError(QStringLiteral("no component %1").arg(owner.isEmpty() ? name : owner));
+        throw kv::AutomationError(QStringLiteral("no component %1").arg(ownerName.isEmpty() ? name : ownerName));
     if (dot < 0)
         return widget;
     const QString part = name.mid(dot + 1);
     if (auto* child = part.isEmpty() ? nullptr : widget->findChild<QWidget*>(part))
         return child;
-    throw kv::AutomationError(QStringLiteral("%1 has no part %2").arg(owner, part));
+    throw kv::AutomationError(QStringLiteral("%1 has no part %2").arg(ownerName, part));
+}
+
+QAction* FormCommands::action(const QString& name) const
+{
+    if (QWidget* top = dialog()) {
+        if (auto* action = top->findChild<QAction*>(name))
+            return action;
+    }
+    QWidget* form = formIfShown();
+    return form ? form->findChild<QAction*>(name) : nullptr;
+}
+
+// The property layer searches below a window: the dialog's when the dialog holds
+// the component, else the form's.
+std::uintptr_t FormCommands::windowHandleFor(const QString& name) const
+{
+    QWidget* top = dialog();
+    const QString ownerName = name.section(QLatin1Char('/'), 0, 0);
+    if (top && name.compare(QLatin1String("form"), Qt::CaseInsensitive) != 0
+        && (top->objectName() == ownerName || top->findChild<QObject*>(ownerName)))
+        return std::uintptr_t(top->winId());
+    return formHandle();
 }
 
 void FormCommands::focus(const QString& name)
@@ -157,11 +212,11 @@ void FormCommands::focus(const QString& name)
 
 void FormCommands::key(const QString& keys)
 {
-    QWidget* form = this->form();
-    UserInput::activateWindow(form);
+    QWidget* window = windowInUse();
+    UserInput::activateWindow(window);
     QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != form)
-        target = form->focusWidget() ? form->focusWidget() : form;
+    if (!target || target->window() != window)
+        target = window->focusWidget() ? window->focusWidget() : window;
     sendKeys(target, keys);
 }
 
@@ -185,8 +240,7 @@ void FormCommands::sendKeys(QWidget* target, const QString& keys)
 void FormCommands::click(const QString& arguments)
 {
     const ClickTarget target = clickTarget(arguments);
-    QWidget* form = this->form();
-    if (auto* action = form->findChild<QAction*>(target.name)) {
+    if (QAction* action = this->action(target.name)) {
         action->trigger();
         return;
     }
@@ -251,7 +305,7 @@ void FormCommands::close()
 
 void FormCommands::shot(const QString& fileName)
 {
-    if (!form()->grab().save(fileName))
+    if (!windowInUse()->grab().save(fileName))
         throw kv::AutomationError(QStringLiteral("cannot write %1").arg(fileName));
 }
 
@@ -261,7 +315,7 @@ void FormCommands::get(const QString& arguments)
     const auto [name, property] = splitFirstWord(arguments);
     const kv::Variant properties(kv::CreateOleObject(QStringLiteral("KvModule.Properties")));
     const kv::Variant value = properties.call(
-        QStringLiteral("Get"), {kv::Variant(std::int64_t(formHandle())), kv::Variant(name), kv::Variant(property)});
+        QStringLiteral("Get"), {kv::Variant(std::int64_t(windowHandleFor(name))), kv::Variant(name), kv::Variant(property)});
     ShellOutput::line(QStringLiteral("get %1.%2=%3")
                           .arg(name, property, ShellOutput::escapeLineBreaks(value.isNull() ? QString() : value.toString())));
 }
@@ -276,7 +330,7 @@ void FormCommands::set(const QString& arguments)
     if (UserInput(component(name), name).set(text))
         return;
     const kv::Variant properties(kv::CreateOleObject(QStringLiteral("KvModule.Properties")));
-    properties.call(QStringLiteral("Set"), {kv::Variant(std::int64_t(formHandle())), kv::Variant(name),
+    properties.call(QStringLiteral("Set"), {kv::Variant(std::int64_t(windowHandleFor(name))), kv::Variant(name),
                                             kv::Variant(QStringLiteral("Text")), kv::Variant(text)});
 }
 

@@ -9,7 +9,9 @@
 //
 // The form is found through the controller's window handle; its components by
 // object name. NAME "form" is the form itself; "OWNER.PART" is the child PART of
-// the component OWNER (a range panel's "from", "to").
+// the component OWNER (a range panel's "from", "to"). While a modal dialog is shown
+// over the form (DialogOnTop), a name is looked up in the dialog first, then in the
+// form; "key" types into the dialog and "shot" takes the dialog's picture.
 #pragma once
 
 #include "ScriptRunner.h"
@@ -17,6 +19,8 @@
 
 #include <QWidget>
 #include <functional>
+
+class QAction;
 
 namespace kvshell {
 
@@ -31,12 +35,23 @@ public:
     // no key sequence (Chinese, for instance) is typed character by character.
     static void sendKeys(QWidget* target, const QString& keys);
 
-    // The module's form, and one of its components by name ("form": the form).
+    // The module's form, and one of its components by name ("form": the form), in
+    // the dialog on top first.
     QWidget* form() const;
     QWidget* component(const QString& name) const;
+    // A menu action by name, in the dialog on top first; null when there is none.
+    QAction* action(const QString& name) const;
+    // The modal dialog shown over the form, or null.
+    QWidget* dialog() const;
 
 private:
     std::uintptr_t formHandle() const;
+    QWidget* formIfShown() const;
+    // The component OWNER of a name, in the dialog on top first; null when absent.
+    QWidget* owner(const QString& ownerName) const;
+    // The window whose handle the property layer searches for the component `name`.
+    std::uintptr_t windowHandleFor(const QString& name) const;
+    QWidget* windowInUse() const;
 
     void focus(const QString& name);
     void key(const QString& keys);

@@ -1,5 +1,6 @@
 #include "InspectCommands.h"
 
+#include "DialogOnTop.h"
 #include "RequestLines.h"
 #include "ShellOutput.h"
 #include "appserver/objects/QueryServer.h"
@@ -53,6 +54,16 @@ QStringList titlesOf(QAbstractItemView& view)
     return titles;
 }
 
+// The field of the current column: the grid's own SelectedFieldName when it has
+// one, else the column's title.
+QString fieldNameOf(const QAbstractItemView& view, const QModelIndex& current)
+{
+    const QVariant selected = view.property("SelectedFieldName");
+    if (selected.isValid())
+        return selected.toString();
+    return current.isValid() ? view.model()->headerData(current.column(), Qt::Horizontal).toString() : QString();
+}
+
 QStringList rowTextsOf(QAbstractItemView& view, int row)
 {
     QStringList texts;
@@ -72,6 +83,8 @@ void InspectCommands::registerInto(ScriptRunner& runner)
     runner.addCommand(QStringLiteral("grid"), [this](const QString& arguments) { grid(arguments); });
     runner.addCommand(QStringLiteral("state"), [this](const QString& arguments) { state(arguments); });
     runner.addCommand(QStringLiteral("status"), [this](const QString&) { status(); });
+    runner.addCommand(QStringLiteral("cursor"), [this](const QString& name) { cursor(name); });
+    runner.addCommand(QStringLiteral("dialog"), [this](const QString&) { dialog(); });
     runner.addCommand(QStringLiteral("request"), [](const QString&) { request(); });
 }
 
@@ -87,30 +100,62 @@ void InspectCommands::grid(const QString& arguments) const
         if (!isNumber || rowLimit < 0)
             throw kv::AutomationError(QStringLiteral("grid %1: '%2' is no number of rows").arg(words.at(0), words.at(1)));
     }
-    auto* view = qobject_cast<QAbstractItemView*>(form_.component(words.at(0)));
-    if (!view || !view->model())
-        throw kv::AutomationError(QStringLiteral("%1 is no grid").arg(words.at(0)));
-    const int records = view->model()->rowCount();
+    QAbstractItemView& view = gridNamed(words.at(0));
+    const int records = view.model()->rowCount();
     ShellOutput::line(QStringLiteral("grid %1 %2").arg(words.at(0)).arg(records));
-    ShellOutput::line(QStringLiteral("title ") + cellTexts(titlesOf(*view)));
+    ShellOutput::line(QStringLiteral("title ") + cellTexts(titlesOf(view)));
     for (int row = 0; row < std::min(rowLimit, records); ++row)
-        ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + cellTexts(rowTextsOf(*view, row)));
+        ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + cellTexts(rowTextsOf(view, row)));
+}
+
+QAbstractItemView& InspectCommands::gridNamed(const QString& name) const
+{
+    auto* view = qobject_cast<QAbstractItemView*>(form_.component(name));
+    if (!view || !view->model())
+        throw kv::AutomationError(QStringLiteral("%1 is no grid").arg(name));
+    return *view;
+}
+
+// cursor NAME -> "cursor NAME <record number> <field name>"; record 0 when the
+// grid has no current cell.
+void InspectCommands::cursor(const QString& name) const
+{
+    if (name.isEmpty())
+        throw kv::AutomationError(QStringLiteral("cursor needs a name"));
+    QAbstractItemView& view = gridNamed(name);
+    const QModelIndex current = view.currentIndex();
+    ShellOutput::line(QStringLiteral("cursor %1 %2 %3")
+                          .arg(name)
+                          .arg(current.isValid() ? current.row() + 1 : 0)
+                          .arg(fieldNameOf(view, current)));
+}
+
+// dialog -> "dialog <class> <caption>" for the dialog on top, or "dialog none".
+void InspectCommands::dialog() const
+{
+    const QWidget* top = form_.dialog();
+    if (!top) {
+        ShellOutput::line(QStringLiteral("dialog none"));
+        return;
+    }
+    ShellOutput::line(QStringLiteral("dialog %1 %2")
+                          .arg(DialogOnTop::className(*top), ShellOutput::escapeLineBreaks(top->windowTitle())));
 }
 
 void InspectCommands::state(const QString& name) const
 {
-    QWidget* form = form_.form();
     bool enabled = false;
     bool visible = false;
     bool checked = false;
-    if (auto* action = form->findChild<QAction*>(name)) {
+    if (const QAction* action = form_.action(name)) {
         enabled = action->isEnabled();
         visible = action->isVisible();
         checked = action->isChecked();
     } else {
         QWidget* widget = form_.component(name);
+        QWidget* window = widget->window();
         enabled = widget->isEnabled();
-        visible = widget == form ? form->isVisible() : widget->isVisibleTo(form);
+        visible = widget == window ? window->isVisible() : widget->isVisibleTo(window);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             checked = button->isChecked();
     }

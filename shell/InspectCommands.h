@@ -6,17 +6,25 @@
 //                   records (default 20), as the grid shows them;
 //   state NAME      "state NAME enabled=<0|1> visible=<0|1> checked=<0|1>" for a
 //                   component or a menu action;
+//   cursor NAME     "cursor NAME <record number> <field name>": a grid's current
+//                   record (from 1; 0 when none) and its current column's field;
+//   dialog          "dialog <class> <caption>" for the modal dialog shown over the
+//                   form (DialogOnTop), or "dialog none";
 //   status          "status " and the texts of the status-bar panels joined by " | ";
 //   request         the last request the query server of this process received,
 //                   one line per element (RequestLines).
 //
 // They use plain Qt only (item views and their models, actions, widgets), never
-// the module's classes. Visible means visible within the form, whether or not the
-// form itself is on the screen. A component that is not there is an error line.
+// the module's classes. Visible means visible within its window (the form, or the
+// dialog on top), whether or not that window is on the screen. Names are looked up
+// as FormCommands looks them up, in the dialog on top first. A component that is
+// not there is an error line.
 #pragma once
 
 #include "FormCommands.h"
 #include "ScriptRunner.h"
+
+class QAbstractItemView;
 
 namespace kvshell {
 
@@ -28,7 +36,10 @@ public:
 private:
     void grid(const QString& arguments) const;
     void state(const QString& name) const;
+    void cursor(const QString& name) const;
+    void dialog() const;
     void status() const;
+    QAbstractItemView& gridNamed(const QString& name) const;
     static void request();
 
     const FormCommands& form_;

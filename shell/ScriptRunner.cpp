@@ -2,6 +2,7 @@
 
 #include "ShellOutput.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <exception>
 #include <utility>
@@ -36,16 +37,31 @@ void ScriptRunner::runLeading(const QStringList& verbs)
 void ScriptRunner::start(std::function<void()> finished)
 {
     onFinished_ = std::move(finished);
+    started_ = true;
     scheduleNext();
 }
 
+bool ScriptRunner::keepPlaying()
+{
+    if (!started_ || finished_)
+        return false;
+    scheduleNext();
+    return true;
+}
+
+// One timer at a time: a command that returns after its dialog closed finds the
+// next one already scheduled (or run) from inside the dialog.
 void ScriptRunner::scheduleNext()
 {
+    if (scheduled_ || finished_)
+        return;
+    scheduled_ = true;
     QTimer::singleShot(std::exchange(nextDelay_, 0), this, &ScriptRunner::runNext);
 }
 
 void ScriptRunner::runNext()
 {
+    scheduled_ = false;
     if (next_ >= lines_.size()) {
         finished_ = true;
         if (onFinished_)
@@ -63,6 +79,8 @@ void ScriptRunner::run(const Line& line)
         ShellOutput::line(QStringLiteral("error line %1: unknown command %2").arg(line.number).arg(line.verb));
         return;
     }
+    ++runningCommands_;
+    const auto returned = qScopeGuard([this] { --runningCommands_; });
     try {
         (*command)(line.arguments);
     } catch (const std::exception& error) {

@@ -3,9 +3,12 @@
 //
 // Each command runs from a timer, so the event loop (the application's, or a modal
 // form's) processes what the previous command posted before the next one runs; a
-// command may ask for a pause before the next ("wait"). Commands are looked up in
-// a table filled by whoever offers them, so adding one is adding a table entry. An
-// unknown command or a failing one prints "error <text>" and the session goes on.
+// command may ask for a pause before the next ("wait"). A command that opens a
+// modal dialog does not return until the dialog closes; whoever shows the dialog
+// calls keepPlaying(), and the next commands run inside the dialog's event loop,
+// on the dialog. Commands are looked up in a table filled by whoever offers them,
+// so adding one is adding a table entry. An unknown command or a failing one
+// prints "error <text>" and the session goes on.
 #pragma once
 
 #include <QHash>
@@ -35,6 +38,14 @@ public:
     // Called by a command: the next one runs after `milliseconds`.
     void delayNext(int milliseconds) { nextDelay_ = milliseconds; }
 
+    // A modal dialog is about to run its own event loop: the next command runs in
+    // that loop even when the command that opened it has not returned. False when
+    // the script cannot play the dialog (not started yet, or already finished).
+    bool keepPlaying();
+    // Whether a command is on the stack (one that opened a dialog still open, or
+    // whose dialog has just closed and whose code after it has yet to run).
+    bool isRunningCommand() const { return runningCommands_ > 0; }
+
 private:
     struct Line {
         int number;
@@ -50,6 +61,9 @@ private:
     QList<Line> lines_;
     qsizetype next_ = 0;
     int nextDelay_ = 0;
+    bool started_ = false;
+    bool scheduled_ = false;
+    int runningCommands_ = 0;
     bool finished_ = false;
     std::function<void()> onFinished_;
 };

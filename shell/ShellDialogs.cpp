@@ -62,11 +62,11 @@ kv::Variant ShellDialogs::ShowMessage(const std::vector<kv::Variant>& arguments)
     return kv::Variant(QStringLiteral("OK"));
 }
 
-// ExecModal(form name, caption) -> modal result
+// ExecModal(form name, caption) -> modal result, or Empty: the form is shown.
 kv::Variant ShellDialogs::ExecModal(const std::vector<kv::Variant>& arguments)
 {
     ShellOutput::line(QStringLiteral("modal %1 %2").arg(argument(arguments, 0).toString(), argument(arguments, 1).toString()));
-    if (!scripted_)
+    if (!scripted_ || (modalPlayer_ && modalPlayer_()))
         return {};
     if (!answers_.isEmpty())
         return kv::Variant(modalResultOf(answers_.dequeue()));

@@ -3,15 +3,20 @@
 // forwards to it whenever that class is registered).
 //
 // Every message box is printed as "box <type> <caption> :: <text>" and every
-// modal form as "modal <name> <caption>". In a scripted session the answer is the
-// next queued one ("answer BUTTON"), or, when none is queued, the box's default
-// button (a modal form: Cancel). Without a script the real dialog is shown.
+// modal form as "modal <name> <caption>". In a scripted session a box is answered
+// with the next queued answer ("answer BUTTON"), or, when none is queued, with its
+// default button; it is never shown. A modal form is shown for real and the
+// script plays it (its next lines act on the form: ScriptRunner::keepPlaying);
+// one the script cannot play (shown while the module starts, or after the script
+// ended) is answered instead: the next queued answer, or Cancel as Esc would.
+// Without a script the real dialog is shown.
 #pragma once
 
 #include "platform/automation/Dispatch.h"
 
 #include <QQueue>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace kvshell {
@@ -21,6 +26,11 @@ public:
     static QString progId() { return QStringLiteral("KvShell.Dialogs"); }
 
     explicit ShellDialogs(bool scripted);
+
+    // Asked for every modal form of a scripted session: true when the script plays
+    // it (it is shown), false when it is to be answered from the queue.
+    using ModalPlayer = std::function<bool()>;
+    void setModalPlayer(ModalPlayer player) { modalPlayer_ = std::move(player); }
 
     // Registers this object under progId() in the class factory.
     static void registerInstance(const std::shared_ptr<ShellDialogs>& dialogs);
@@ -38,6 +48,7 @@ private:
 
     bool scripted_;
     QQueue<QString> answers_;
+    ModalPlayer modalPlayer_;
 };
 
 } // namespace kvshell

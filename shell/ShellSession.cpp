@@ -1,12 +1,14 @@
 #include "ShellSession.h"
 
 #include "CounterService.h"
+#include "DialogOnTop.h"
 #include "LookUpWindowService.h"
 #include "ShellOutput.h"
 #include "ValidatorService.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <utility>
 
 namespace kvshell {
@@ -30,6 +32,7 @@ ShellSession::ShellSession(ShellOptions options)
     WorkCenterManager::registerInstance(manager_);
     ShellDialogs::registerInstance(dialogs_);
     attachServices();
+    dialogs_->setModalPlayer([this] { return runner_.keepPlaying(); });
     formCommands_.registerInto(runner_);
     inspectCommands_.registerInto(runner_);
     registerSessionCommands();
@@ -174,10 +177,23 @@ void ShellSession::showForm()
     modalRunning_ = false;
 }
 
-// The script is done: a modal form is ended (the modal loop returns to run());
-// otherwise the application's loop is left.
+// The script is done. A dialog still open is closed as Esc would close it, and
+// the session ends only once the command that opened it has returned (the
+// module's code after the dialog runs first, and the form outlives it). Then a
+// modal form is ended (the modal loop returns to run()); otherwise the
+// application's loop is left.
 void ShellSession::finishScript()
 {
+    QWidget* dialog = formCommands_.dialog();
+    if (dialog) {
+        const QString className = DialogOnTop::className(*dialog);
+        if (!DialogOnTop::closeAsEscape(*dialog))
+            ShellOutput::line(QStringLiteral("error %1 did not close on Esc").arg(className));
+    }
+    if (dialog || runner_.isRunningCommand()) {
+        QTimer::singleShot(0, &runner_, [this] { finishScript(); });
+        return;
+    }
     if (modalRunning_)
         controller_->FreeForm(false);
     else

@@ -5,10 +5,12 @@
 // the output.
 //
 // Without a script the session lasts until the user closes the form. With one, it
-// lasts until the script ends. The work centre's services work over the company
+// lasts until the script ends; a modal dialog still open then is closed as Esc
+// would close it first (the script plays the dialogs shown while it runs:
+// ScriptRunner, FormCommands). The work centre's services work over the company
 // database (ShellOptions). Session commands besides the form's (FormCommands):
 // "answer BUTTON" and "pick ROW[,ROW...]|ok|cancel" queue the answer for the next
-// message box or modal form, and for the next service window (WindowPicks);
+// message box (ShellDialogs), and for the next service window (WindowPicks);
 // "wait MS", "freeform [silent]", "isfreed", "session"; "lookup KEY [SECOND [list]]"
 // opens the lookup window as a form's F2 would and prints the answer's row count. An error of GetController or Init is printed as
 // "error <text>"; after a failed Init the form is not shown, but the script runs.

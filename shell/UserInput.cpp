@@ -81,14 +81,17 @@ void UserInput::takeFocus() const
 
 bool UserInput::set(const QString& text) const
 {
-    if (auto* combo = qobject_cast<QComboBox*>(control_))
+    auto* combo = qobject_cast<QComboBox*>(control_);
+    if (combo && combo->isEditable() && combo->lineEdit())
+        typeOver(combo->lineEdit(), combo, text);
+    else if (combo)
         choose(combo, text);
     else if (auto* box = qobject_cast<QAbstractButton*>(control_); box && box->isCheckable())
         tick(box, text);
     else if (isRadioGroup(control_))
         pick(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(control_))
-        typeOver(edit, text);
+        typeOver(edit, edit, text);
     else
         return false;
     return true;
@@ -144,16 +147,18 @@ void UserInput::focusOn(QWidget* widget) const
         throw failure(QStringLiteral("%1 did not take the focus").arg(name_));
 }
 
-// Select everything and type, as a user replaces a text; an empty text is one Delete.
-void UserInput::typeOver(QLineEdit* edit, const QString& text) const
+// Select everything and type, as a user replaces a text; an empty text is one
+// Delete. The keys go to `receiver`: the edit, or the editable combo box that
+// holds it (the combo box has the focus and hands the keys to its edit).
+void UserInput::typeOver(QLineEdit* edit, QWidget* receiver, const QString& text) const
 {
-    requireUsable(edit);
-    focusOn(edit);
+    requireUsable(receiver);
+    focusOn(receiver);
     edit->selectAll();
     if (text.isEmpty())
-        pressKey(edit, Qt::Key_Delete, Qt::NoModifier, QString());
+        pressKey(receiver, Qt::Key_Delete, Qt::NoModifier, QString());
     else
-        typeText(edit, text);
+        typeText(receiver, text);
 }
 
 void UserInput::choose(QComboBox* combo, const QString& text) const

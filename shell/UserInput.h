@@ -1,6 +1,6 @@
 // UserInput: what a user's hands do to one control, for the scripted-session
-// commands: take the focus, type a text over an edit's text, choose a combo
-// box's item, tick or clear a check box, pick a radio group's item, add to or
+// commands: take the focus, type a text over an edit's text (an editable combo
+// box's too), choose a combo box's item, tick or clear a check box, pick a radio group's item, add to or
 // clear a range panel's value list.
 //
 // Everything goes the way a user's input would: the focus moves through Qt's
@@ -33,8 +33,9 @@ public:
     UserInput(QWidget* control, QString name) : control_(control), name_(std::move(name)) {}
 
     void takeFocus() const;
-    // Types `text` over the edit's whole text, a combo box's item, a check box's
-    // "1"/"0", a radio group's item caption. False when the control is none of these.
+    // Types `text` over the whole text of an edit or an editable combo box; chooses
+    // the item `text` of another combo box; a check box's "1"/"0", a radio group's
+    // item caption. False when the control is none of these.
     bool set(const QString& text) const;
     void addToList(const QString& text) const;
     void clearList() const;
@@ -51,7 +52,7 @@ private:
     void requireReachable(const QWidget* widget, const QString& what = {}) const;
     void requireUsable(const QWidget* widget, const QString& what = {}) const;
     void focusOn(QWidget* widget) const;
-    void typeOver(QLineEdit* edit, const QString& text) const;
+    void typeOver(QLineEdit* edit, QWidget* receiver, const QString& text) const;
     void choose(QComboBox* combo, const QString& text) const;
     void tick(QAbstractButton* box, const QString& text) const;
     void pick(const QString& caption) const;

@@ -3,6 +3,7 @@
 // radio group, a combo box, a check box and an edit whose exit check keeps the
 // focus while it holds "XX".
 #include "FormCommands.h"
+#include "FormController.h"
 #include "InspectCommands.h"
 #include "ScriptRunner.h"
 
@@ -23,24 +24,7 @@
 
 namespace {
 
-class FormController : public TDLLBaseController {
-public:
-    explicit FormController(QWidget& form) : form_(form) {}
-    void GetVersion(QString&) override {}
-    std::int32_t GetVisible() override { return form_.isVisible() ? -1 : 0; }
-    void SetVisible(bool value) override { form_.setVisible(value); }
-    std::uintptr_t GetHandle() override { return std::uintptr_t(form_.winId()); }
-    std::int32_t Init(const kv::Variant&) override { return 0; }
-    std::int32_t SetCondition(const kv::Variant&) override { return 0; }
-    std::int32_t SetRunMode(std::int32_t, std::uint32_t, const kv::Variant&) override { return 0; }
-    void ShowModal(kv::Variant&) override {}
-    void FreeForm(bool) override {}
-    std::int32_t GetSessionInfo(kv::Variant&) override { return 0; }
-    bool IsFreed() override { return false; }
-
-private:
-    QWidget& form_;
-};
+using kvtest::FormController;
 
 // Leaving ed45 while it holds "XX" puts the focus back, as a form's exit check does.
 class ExitCheck : public QObject {
@@ -88,6 +72,9 @@ protected:
         cbo45 = make<QComboBox>(form, "cbo45");
         cbo45->addItems({QStringLiteral("全部"), QStringLiteral("已审核"), QStringLiteral("O'Neil \"x\"")});
         QObject::connect(cbo45, &QComboBox::activated, [this](int index) { chosen.append(index); });
+        cbbFind = make<QComboBox>(form, "cbbFind");
+        cbbFind->setEditable(true);
+        cbbFind->addItem(QStringLiteral("S001"));
         chk04a = make<QCheckBox>(form, "chk04a");
         chk04a->setChecked(true);
         ed45 = make<QLineEdit>(form, "ed45");
@@ -121,6 +108,7 @@ protected:
     TSelectPanel* sp05;
     TRadioGroup* rdg04;
     QComboBox* cbo45;
+    QComboBox* cbbFind;
     QCheckBox* chk04a;
     QLineEdit* ed45;
     std::unique_ptr<ExitCheck> exitCheck;
@@ -162,9 +150,15 @@ TEST_F(ScriptedControls, TypeTextsAsTheyAre)
     for (const QString& text : texts) {
         EXPECT_EQ(play(QStringLiteral("set ed45 ") + text), QStringList()) << text.toStdString();
         EXPECT_EQ(ed45->text(), text);
+        // An editable combo box is typed into like an edit, whatever its list holds.
+        EXPECT_EQ(play(QStringLiteral("set cbbFind ") + text), QStringList()) << text.toStdString();
+        EXPECT_EQ(cbbFind->currentText(), text);
+        EXPECT_EQ(focusName(), QStringLiteral("cbbFind"));
     }
-    play("set ed45");
+    play("set ed45\nset cbbFind");
     EXPECT_EQ(ed45->text(), QString());
+    EXPECT_EQ(cbbFind->currentText(), QString());
+    EXPECT_EQ(cbbFind->count(), 1);
 }
 
 TEST_F(ScriptedControls, ChooseComboItemsTicksAndRadioItems)
