@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"MoveIntoItself",
                   QStringLiteral("<Component ID=\"tsHead1\"><Parent>tsHead1</Parent></Component>"),
                   QStringLiteral("Form format setting tsHead1.Parent: a control cannot move into itself"), 0, {}, {}}),
-    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(TMT_DocTest, VisibleIsFalseOnlyForNFalseAndZero)
 {
@@ -441,3 +441,4 @@ TEST(TMT_DocTest, LoadsTheServersDocumentOrFallsBackToTheEmptyOne)
 } // namespace
 
 #include "TMT_DocTest.moc"
+#include "support/RowNames.h"
