@@ -4,7 +4,6 @@
 #include "support/module/StartedModule.h"
 
 #include "controls/TFDBGrid.h"
-#include "platform/automation/AutomationError.h"
 #include "venq31/TdmVenQ31.h"
 #include "venq31/TfrmVenQ31.h"
 
@@ -53,9 +52,15 @@ TEST_F(InquiryStarted, AnUnknownCurrencyIsSaidAndKeepsTheFocus)
     page(QStringLiteral("pgBody"), 0);
     set(QStringLiteral("ed01"), QStringLiteral("XX"));
 
-    EXPECT_THROW(focus(QStringLiteral("sp01.from")), kv::AutomationError);
-    EXPECT_EQ(boxes(), QStringList{"box error 委外供应商信息查询[江南精工] :: [币种]资料不存在, 请重新输入! "});
+    focus(QStringLiteral("sp01.from"));
+    const QStringList unknownCurrency{"box error 委外供应商信息查询[江南精工] :: [币种]资料不存在, 请重新输入! "};
+    EXPECT_EQ(boxes(), unknownCurrency);
     EXPECT_EQ(QApplication::focusWidget(), component(QStringLiteral("ed01")));
+
+    set(QStringLiteral("ed01"), QStringLiteral("RMB"));
+    focus(QStringLiteral("sp01.from"));
+    EXPECT_EQ(boxes(), unknownCurrency);
+    EXPECT_EQ(QApplication::focusWidget(), component(QStringLiteral("sp01.from")));
 }
 
 } // namespace

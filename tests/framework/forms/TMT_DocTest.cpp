@@ -2,6 +2,7 @@
 // a document to a form (typed settings, DCVisible, DisplayLabel, Parent) and to a
 // grid's fields, and loading the document the server keeps.
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 #include "framework/forms/TMT_Doc.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -441,4 +442,3 @@ TEST(TMT_DocTest, LoadsTheServersDocumentOrFallsBackToTheEmptyOne)
 } // namespace
 
 #include "TMT_DocTest.moc"
-#include "support/RowNames.h"

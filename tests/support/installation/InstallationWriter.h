@@ -44,8 +44,9 @@ public:
     void writeRegistry() const;
     void writeClientFolder() const;
     void writeServerFolder() const;
-    // The demo company in the database the server profile names (a PostgreSQL
-    // database must be empty). `addRows` adds to it before anyone else opens it.
+    // The demo company in the database the server profile names; a PostgreSQL
+    // database that holds it already is left as it is. `addRows` adds to a
+    // company written now, before anyone else opens it.
     void writeDemoCompany(DemoCompany when, const std::function<void(kv::server::Database&)>& addRows = {}) const;
     // Points the client profile at another server and writes it again.
     void useServer(const QString& address, int port);

@@ -30,10 +30,12 @@
 // test program instead of being opened with dlopen, so that the test holds the
 // form's own classes; GetController and every controller call are the module's
 // own. A suite using the fixture is built with kv_started_module_suite
-// (tests/CMakeLists.txt), which names the program "Venq31c.<suite>": the module
-// derives its program id ("VENQ31") and its title ("Venq31c") from that file
-// name as it does from Venq31c.so. The form is shown modeless; a modal start
-// (ShowModal runs its own loop) and a daemon are for the scripted sessions.
+// (tests/CMakeLists.txt), which names the program "Venq31c.Tessel_<suite>": the
+// module derives its program id ("VENQ31") and its title ("Venq31c") from that
+// file name as it does from Venq31c.so, and the form, created in a program whose
+// name holds "TESSEL", knows it is hosted, as it does in the shell. The form is
+// shown modeless; a modal start (ShowModal runs its own loop) and a daemon are
+// for the scripted sessions.
 //
 // Ownership: the controller owns the form; the fixture frees the form (as the
 // shell does when a session ends) and the controller after each test. GUI
