@@ -5,6 +5,7 @@
 #include "appserver/database/PgDialect.h"
 #include "appserver/objects/ProfilePassword.h"
 #include "platform/automation/AutomationError.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PgTranslation, ::testing::Values(
     DialectCase{"IgnoreDoesNothing", "insert or ignore into CMSMF (MF001) values (?)",
                 "INSERT INTO CMSMF (MF001) values ($1) ON CONFLICT (MF001) DO NOTHING"},
     DialectCase{"PlainInsertUnchanged", "INSERT INTO PURMA (MA001) VALUES (?)", "INSERT INTO PURMA (MA001) VALUES ($1)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(PgDialect, GivesResultNamesTheSpellingOfTheirStatement)
 {

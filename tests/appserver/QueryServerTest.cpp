@@ -6,6 +6,7 @@
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/QueryServer.h"
 #include "platform/automation/ProviderProtocol.h"
+#include "support/RowNames.h"
 
 #include <QSet>
 #include <thread>
@@ -154,7 +155,7 @@ TEST_P(QueryIds, ReturnTypedLabelledRowsAndNarrowWithTheCondition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, QueryIds, ::testing::ValuesIn(queryCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 class QueryServerRequests : public ::testing::Test {
 protected:
@@ -298,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryInjection, ::testing::Values(
                   "拒绝执行: 不可使用函数 fts3_tokenizer"},
     InjectionCase{"HugeValueFunction", "MOCTA-51", QStringLiteral("length(zeroblob(1000000000)) > 0"), Variant::null(),
                   "拒绝执行: 不可使用函数 zeroblob"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace
 
@@ -375,7 +376,7 @@ TEST_P(DemoPages, FindNothingForTheSupplierWithoutDocuments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoPages, ::testing::ValuesIn(pageQueries),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 } // namespace
 

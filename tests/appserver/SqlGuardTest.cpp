@@ -6,6 +6,7 @@
 #include "appserver/database/Database.h"
 #include "appserver/database/SqlText.h"
 #include "platform/automation/Dispatch.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlTranslation, ::testing::Values(
                     "SELECT MF001,MF003 from CMSMF CMSMF where MF001='RMB' LIMIT 1"},
     TranslationCase{"TopAnyCaseTrailingSemicolon", "SELECT TOP 25 * FROM INVMB;", "SELECT * FROM INVMB LIMIT 25"},
     TranslationCase{"NoTopUnchanged", "select topic from T", "select topic from T"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct ClauseCase {
     const char* name;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClientClause, ::testing::Values(
     ClauseCase{"LeadingAnd", " and A.X='1' and A.Y='2'", " AND (A.X='1' and A.Y='2'\n)"},
     ClauseCase{"CommentCannotSwallowTheRest", "A.X='1' --", " AND (A.X='1' --\n)"},
     ClauseCase{"WordStartingWithAndKept", "android='1'", " AND (android='1'\n)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct RefusalCase {
     const char* name;
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedStatement, ::testing::Values(
     RefusalCase{"Empty", "  ;  ", "拒绝执行: 语句是空的"},
     RefusalCase{"Syntax", "SELEC 1", "SQL 错误: near \"SELEC\": syntax error"},
     RefusalCase{"UnknownTable", "SELECT * FROM NOSUCH", "SQL 错误: no such table: NOSUCH"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(ClientStatement, ReadsWithBoundParametersAndTrailingComment)
 {
@@ -317,6 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnbindableValue, ::testing::Values(
                    "Could not convert variant of type (Array) into type (String)"},
     UnbindableCase{"Object", Variant(std::make_shared<kv::DispatchObject>(QStringLiteral("Test.Object"))),
                    "Could not convert variant of type (Dispatch) into type (String)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DemoFixture.h"
 
 #include "platform/automation/VariantCodec.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WireForms, ::testing::Values(
     RoundTripCase{"EmptyArray", Variant::createArray(0, -1)},
     RoundTripCase{"Table", sampleTable()},
     RoundTripCase{"Nested", Variant::arrayOf({Variant::arrayOf({"x", 1}), sampleTable()})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(WireForms, RepeatedColumnTextsCostOneByte)
 {
@@ -83,8 +84,7 @@ TEST(WireForms, RepeatedColumnTextsCostOneByte)
 TEST(WireForms, RefuseDispatchObjects)
 {
     const Variant object(kv::DispatchPtr{});
-    if (!object.isDispatch())
-        GTEST_SKIP() << "a null dispatch reads as another kind";
+    ASSERT_TRUE(object.isDispatch());
     EXPECT_THROW(VariantCodec::encode(object), kv::AutomationError);
 }
 
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::Values(
                "Malformed JSON array bounds"},
     DamageCase{"JsonLowestLowerBound", QByteArray(R"({"$array":{"low":[-2147483648,0],"count":[0,1],"items":[]}})"),
                "Malformed JSON array bounds"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(WireForms, DeepNestingIsRefused)
 {

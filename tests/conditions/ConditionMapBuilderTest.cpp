@@ -7,6 +7,7 @@
 #include "controls/TDBEdit.h"
 #include "controls/TYenMaskEdit.h"
 #include "controls/TwwDBComboBox.h"
+#include "support/RowNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,8 +80,6 @@ struct MapCase {
     const char* map;
     const char* expected;
 };
-
-void PrintTo(const MapCase& row, std::ostream* out) { *out << row.name; }
 
 class ConditionMap : public ::testing::TestWithParam<MapCase> {};
 
@@ -229,6 +228,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionMap, ::testing::Values(
             "ed63:MOCTH.TH007|cbo63:MOCTI.TI037;Y,N|chk04b:T.C;Y,N",
             "MOCTH.TH007='USD' AND MOCTI.TI037='N' AND T.C='Y'"},
     MapCase{"EmptyMap", nothing, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // The exact text of range and list conditions: spacing, quoting, the array
 // forms the callers pass, and how parts accumulate into a WHERE text.
 #include "conditions/ConditionText.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ struct RangeCase {
     const char* expectedPart;
     const char* expectedWhere;
 };
-
-void PrintTo(const RangeCase& row, std::ostream* out) { *out << row.name; }
 
 class RangeCondition : public ::testing::TestWithParam<RangeCase> {};
 
@@ -69,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeCondition, ::testing::Values(
               " (F Between 3 and 4.5) ", "Where  (F Between 3 and 4.5) "},
     RangeCase{"UnreadableElementIsEmpty", unreadable, false, 1, "", " (F<= 'B' OR F IS NULL )",
               "Where  (F<= 'B' OR F IS NULL )"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct ListCase {
     const char* name;
@@ -78,8 +77,6 @@ struct ListCase {
     const char* expectedPart;
     const char* expectedWhere;
 };
-
-void PrintTo(const ListCase& row, std::ostream* out) { *out << row.name; }
 
 class InListCondition : public ::testing::TestWithParam<ListCase> {};
 
@@ -108,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InListCondition, ::testing::Values(
     ListCase{"QuotesDoubled", Variant::arrayOf({Variant(), Variant("A') OR ('1'='1")}), "",
              "(F IN ('A'') OR (''1''=''1'))", "Where (F IN ('A'') OR (''1''=''1'))"},
     ListCase{"NoValueNoPart", Variant::arrayOf({Variant(), Variant("")}), "Where X", "", "Where X"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct WordCase {
     const char* name;
@@ -116,8 +113,6 @@ struct WordCase {
     const char* word;
     bool expected;
 };
-
-void PrintTo(const WordCase& row, std::ostream* out) { *out << row.name; }
 
 class WholeWord : public ::testing::TestWithParam<WordCase> {};
 
@@ -138,6 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeWord, ::testing::Values(
     WordCase{"SecondOccurrenceCounts", "TA0021,TA002", "TA002", true},
     WordCase{"Missing", "TA001", "TA002", false},
     WordCase{"EmptyWord", "TA001", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // right-trim of cells, the cursor after a miss, and the pending edit.
 #include "SearchFixture.h"
 #include "conditions/DataSetTextSearch.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_P(DataSetTextSearchTest, FindsTheRecordOrLeavesTheCursor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataSetTextSearchTest, ::testing::ValuesIn(searchCases),
-                         [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST(DataSetTextSearch, SearchesWhatTheGridShowsAndPostsThePendingEditFirst)
 {

@@ -1,6 +1,7 @@
 // When the range panel puts a reversed range in order, and how it reads a date
 // text for that test.
 #include "conditions/RangeOrder.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ struct DateCase {
     const char* text;
     QDate expected;
 };
-
-void PrintTo(const DateCase& row, std::ostream* out) { *out << row.name; }
 
 class PanelDate : public ::testing::TestWithParam<DateCase> {};
 
@@ -52,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelDate, ::testing::Values(
     DateCase{"UnreadablePartIsNoDate", dt_YYYYMMDD, "2024/0x/15", QDate()},
     DateCase{"ImpossibleDateIsNoDate", dt_YYYYMMDD, "2023/02/30", QDate()},
     DateCase{"NoneCareHasNoLayout", dt_NoneCare, "2024/01/15", QDate()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct OrderCase {
     const char* name;
@@ -61,8 +60,6 @@ struct OrderCase {
     const char* to;
     bool swapped;
 };
-
-void PrintTo(const OrderCase& row, std::ostream* out) { *out << row.name; }
 
 class ReversedRange : public ::testing::TestWithParam<OrderCase> {};
 
@@ -118,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReversedRange, ::testing::Values(
     OrderCase{"YearMonthNeverSwaps", settingsFor(vt_OtherMask), "2024/02", "2024/01", false},
     OrderCase{"EmptyFromNeverSwaps", settingsFor(vt_String), "", "A", false},
     OrderCase{"EmptyToNeverSwaps", settingsFor(vt_Number), "5", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

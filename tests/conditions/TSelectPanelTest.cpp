@@ -4,6 +4,7 @@
 #include "conditions/TSelectPanel.h"
 #include "controls/TYenMaskEdit.h"
 #include "platform/ui/LookupRequestEvent.h"
+#include "support/RowNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,8 +183,6 @@ struct ExitCase {
     const char* expectedTo;
 };
 
-void PrintTo(const ExitCase& row, std::ostream* out) { *out << row.name; }
-
 class ExitRule : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitRule, TrimsAndOrders)
@@ -207,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitRule, ::testing::Values(
     ExitCase{"MaskedDateSwapped", vt_Date, DateMask, "20240131", "20240101", "2024/01/01", "2024/01/31"},
     ExitCase{"BlankMaskedDateNotSwapped", vt_Date, DateMask, "20240131", "", "2024/01/31", "    /  /  "},
     ExitCase{"OneSideOnlyKept", vt_Number, {}, "", "5", "", "5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(SelectPanelMask, RecordsTheBlankMaskTextAndKeepsTheTexts)
 {
@@ -382,8 +381,6 @@ struct LayoutCase {
     QSize size;
 };
 
-void PrintTo(const LayoutCase& row, std::ostream* out) { *out << row.name; }
-
 class SelectPanelLayoutFit : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SelectPanelLayoutFit, KeepsChildrenWholeAndInside)
@@ -422,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectPanelLayoutFit, ::testing::Values(
     LayoutCase{"RangeVertical", sp_Range, true, QSize(220, 105)},
     LayoutCase{"List", sp_Discrete, false, QSize(200, 105)},
     LayoutCase{"UserChoice", sp_UserChoice, false, QSize(260, 120)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 // ---- list --------------------------------------------------------------------
 
@@ -468,8 +465,6 @@ struct DuplicateCase {
     QStringList expected;
 };
 
-void PrintTo(const DuplicateCase& row, std::ostream* out) { *out << row.name; }
-
 class Duplicates : public ::testing::TestWithParam<DuplicateCase> {};
 
 TEST_P(Duplicates, SortsAndRemovesAdjacentEqualItems)
@@ -491,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Duplicates, ::testing::Values(
                   {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B")}},
     DuplicateCase{"RangeModeOnlySorts", sp_Range, cd_CaseInsensitive,
                   {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(SelectPanelList, HeaderClickSortsThenReverses)
 {

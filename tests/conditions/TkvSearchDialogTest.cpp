@@ -8,6 +8,7 @@
 #include "conditions/TkvSearchDialog.h"
 #include "framework/data/SilentAbort.h"
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {QStringLiteral("error 查找 :: The search string cannot be blank.")}},
                       StepCase{"NotFoundSilently", false, "zzz", false, 4, {}},
                       StepCase{"BlankTextSearchesSilentlyAndMatchesNothing", false, "", true, 4, {}}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST_F(DialogFixture, EventsCanStopASearchOrChangeItsOutcome)
 {

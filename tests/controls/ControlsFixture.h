@@ -6,6 +6,7 @@
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/BoxTexts.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -45,13 +46,7 @@ protected:
     TField* field(const char* name) { return dataSet.FieldByName(QString::fromLatin1(name)); }
 
     // The texts of the error boxes shown so far.
-    QStringList errors() const
-    {
-        QStringList texts;
-        for (const MessageRequest& request : dialogs.messages())
-            texts.append(request.text);
-        return texts;
-    }
+    QStringList errors() const { return kvtest::boxTexts(dialogs); }
 
     TClientDataSet dataSet;
     TDataSource source;

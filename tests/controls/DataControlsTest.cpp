@@ -11,7 +11,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/PropertyAccess.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
@@ -312,9 +312,13 @@ TEST_F(DataControlsTest, MaskEditAppliesTheFieldsMaskWhileEditingAndStoresWithou
 }
 
 // Lays the controls out as a head page and paints them, browsing and editing, into
-// PNG files beside the test program for a person to look at.
+// PNG files in the folder KV_SHOT_DIR names, for a person to look at; skipped when
+// it names none.
 TEST_F(DataControlsTest, ScreenshotOfTheControlsWhileBrowsingAndEditing)
 {
+    const QString folder = qEnvironmentVariable("KV_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KV_SHOT_DIR not set";
     auto* form = new QFormLayout(&window);
     form->addRow(QStringLiteral("简称"), edit);
     form->addRow(QStringLiteral("ABC等级"), combo);
@@ -330,7 +334,8 @@ TEST_F(DataControlsTest, ScreenshotOfTheControlsWhileBrowsingAndEditing)
         QPixmap shot(window.size() * 2);
         shot.setDevicePixelRatio(2);
         window.render(&shot);
-        EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/controls-%1@2x.png").arg(state)));
+        const QString file = QDir(folder).filePath(QStringLiteral("controls-%1@2x.png").arg(state));
+        EXPECT_TRUE(shot.save(file)) << file.toStdString();
     }
 }
 

@@ -8,7 +8,7 @@
 #include "controls/TwwDBComboBox.h"
 #include "platform/dataset/DataSetTableModel.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -259,10 +259,14 @@ TEST_F(GridTest, LedgerCellsTakeTheNegativeColourAndTheGridsCellColour)
     EXPECT_EQ(style.DigitalNumber(), expectedCells);
 }
 
-// Paints the grid with ledger cells, check boxes and blank rows into PNG files
-// beside the test program, at 100% and 200% scale, for a person to look at.
+// Paints the grid with ledger cells, check boxes and blank rows into PNG files in
+// the folder KV_SHOT_DIR names, at 100% and 200% scale, for a person to look at;
+// skipped when it names none.
 TEST_F(GridTest, ScreenshotOfLedgerCellsCheckBoxesAndBlankRows)
 {
+    const QString folder = qEnvironmentVariable("KV_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KV_SHOT_DIR not set";
     dataSet.ControlType = QStringList{QStringLiteral("MA045;CheckBox;Y;N"), QStringLiteral("MA031;CustomEdit;cboMA031")};
     TCurrencyStyle& style = *grid->CHNCurrencyFields();
     style.SetEnabled(true);
@@ -280,9 +284,9 @@ TEST_F(GridTest, ScreenshotOfLedgerCellsCheckBoxesAndBlankRows)
         QPixmap shot(window.size() * ratio);
         shot.setDevicePixelRatio(ratio);
         window.render(&shot);
-        const QString file = QCoreApplication::applicationDirPath()
-                             + (ratio == 1.0 ? QStringLiteral("/grid-shot.png") : QStringLiteral("/grid-shot@2x.png"));
-        EXPECT_TRUE(shot.save(file));
+        const QString file = QDir(folder).filePath(ratio == 1.0 ? QStringLiteral("grid-shot.png")
+                                                                : QStringLiteral("grid-shot@2x.png"));
+        EXPECT_TRUE(shot.save(file)) << file.toStdString();
     }
 }
 

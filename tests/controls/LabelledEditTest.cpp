@@ -12,23 +12,9 @@ namespace {
 
 const QRect editPlace(120, 60, 100, 24);
 
-QRect expectedLabel(const QLabel& label, TLabelPosition position, int spacing)
-{
-    const QSize size = label.sizeHint();
-    const int centredTop = editPlace.top() + (editPlace.height() - size.height()) / 2;
-    switch (position) {
-    case lpAbove:
-        return {QPoint(editPlace.left(), editPlace.top() - size.height() - spacing), size};
-    case lpBelow:
-        return {QPoint(editPlace.left(), editPlace.top() + editPlace.height() + spacing), size};
-    case lpLeft:
-        return {QPoint(editPlace.left() - size.width() - spacing, centredTop), size};
-    case lpRight:
-        return {QPoint(editPlace.left() + editPlace.width() + spacing, centredTop), size};
-    }
-    return {};
-}
-
+// The label is held at 70 x 16, so every place below is a fixed point: above
+// and below start at the edit's left edge, left and right are centred on its
+// height ((24 - 16) / 2 = 4 down), each `spacing` pixels away from the edit.
 template <class Control>
 void checkLabelPlaces()
 {
@@ -36,21 +22,27 @@ void checkLabelPlaces()
         const char* name;
         TLabelPosition position;
         int spacing;
+        QRect place;
     } rows[] = {
-        {"left", lpLeft, 4},   {"above", lpAbove, 4}, {"below", lpBelow, 4},
-        {"right", lpRight, 4}, {"left, touching", lpLeft, 0}, {"above, far", lpAbove, 12},
+        {"left", lpLeft, 4, QRect(46, 64, 70, 16)},
+        {"above", lpAbove, 4, QRect(120, 40, 70, 16)},
+        {"below", lpBelow, 4, QRect(120, 88, 70, 16)},
+        {"right", lpRight, 4, QRect(224, 64, 70, 16)},
+        {"left, touching", lpLeft, 0, QRect(50, 64, 70, 16)},
+        {"above, far", lpAbove, 12, QRect(120, 32, 70, 16)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QWidget parent;
         auto* control = new Control(&parent);
+        QLabel* label = control->EditLabel();
+        ASSERT_NE(label, nullptr);
+        label->setFixedSize(70, 16);
         control->setGeometry(editPlace);
         control->SetCaption(QStringLiteral("供应商编号"));
         control->SetLabelPosition(row.position);
         control->SetLabelSpacing(row.spacing);
-        QLabel* label = control->EditLabel();
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->geometry(), expectedLabel(*label, row.position, row.spacing));
+        EXPECT_EQ(label->geometry(), row.place);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "environment/TCodeConverter.h"
 #include "platform/ui/PropertyAccess.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/RowNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Rows print as their names in test output.
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 using kv::CodePageSettings;
 using kv::Variant;
@@ -291,6 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageRow{"GbSystemPadsTheText", "936", "950", "确定删除吗？      ", kv::ChineseBig5Charset},
                       MessageRow{"GbUiPadsTheText", "950", "936", "确定删除吗？      ", kv::Gb2312Charset},
                       MessageRow{"Big5OnBig5KeepsTheText", "950", "950", "确定删除吗？", kv::ChineseBig5Charset}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

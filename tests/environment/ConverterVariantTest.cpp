@@ -4,19 +4,12 @@
 #include "support/ProfileInstallation.h"
 
 #include "environment/TCodeConverter.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
-
-// Rows print as their names in test output.
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 using kv::CodePageSettings;
 using kv::Variant;
@@ -63,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeRow{"SimplifiedUiOverBig5Data", "936", "936", "950", 0, 1, true},
                       ModeRow{"English", "437", "437", "936", 0, 0, false},
                       ModeRow{"UnknownCodePagesReadAsEnglish", "1252", "1252", "936", 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 Variant grid(std::initializer_list<std::initializer_list<Variant>> rows, int rowLow, int columnLow)
 {
@@ -113,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariantRow{"TwoDimensionsWithTheirBounds", 2, grid({{"供应商", 1.5}, {"单价", Variant()}}, 1, 3),
                    grid({{"供應商", 1.5}, {"單價", Variant()}}, 1, 3)},
         VariantRow{"TwoDimensionsBack", 1, grid({{"供應商"}, {"單價"}}, 0, 0), grid({{"供应商"}, {"单价"}}, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct DirectionRow {
     const char* name;
@@ -151,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionRow{"GbUiBig5Data", "936", "950", "936", "单价|單價", "单价|单价", "單價|單價", "单价|單價"},
         // GB UI on a Big5 system: fonts change, no text does.
         DirectionRow{"GbUiOnBig5System", "936", "936", "950", "单价|單價", "单价|單價", "单价|單價", "单价|單價"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(ConverterFailures, StoringAndReadingInputSwallowTheLibrarysRefusal)
 {

@@ -9,6 +9,7 @@
 #include "environment/TCodeConverter.h"
 #include "environment/TKvLangController.h"
 #include "platform/ui/PropertyAccess.h"
+#include "support/RowNames.h"
 
 #include <QDialog>
 #include <QDir>
@@ -23,14 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Rows print as their names in test output.
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 QByteArray fixture(const QString& relative)
 {
@@ -141,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageDirectoryTable,
                                            DirectoryRow{"Traditional", "950", "CHT"},
                                            DirectoryRow{"English", "437", "ENG"},
                                            DirectoryRow{"OtherCodePageReadsAsEnglish", "1252", "ENG"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST(LanguageDirectoryMissing, GivesNoFolder)
 {
@@ -271,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                                c.SetActive(true);
                            },
                            "Cannot decode GBK text: invalid byte sequence at byte 6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct MessageRow {
     const char* name;
@@ -299,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageMessages,
                                            MessageRow{"MissingFile", "TfrmNone", "sHello", "默认"},
                                            MessageRow{"MalformedFile", "TfrmBroken", "sHello", "默认"},
                                            MessageRow{"NameIsNotAQuery", "TfrmLangBase", "a'] | //*[@x='", "默认"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 // The form's message lookup: a found message is used as the file has it; a
 // missing one falls back to the default, converted for display when asked.

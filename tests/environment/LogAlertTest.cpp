@@ -4,6 +4,7 @@
 
 #include "platform/system/SystemInfo.h"
 #include "platform/system/WindowsPath.h"
+#include "support/RowNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlertCase{"OtherPeriodIsDaily", "knlBase-103", "W", "Alert_knlBase-103_20240105.log"},
                       AlertCase{"SourceWithDotGetsNoExtension", "VENQ31.sort", "D", "Alert_VENQ31.sort_20240105"},
                       AlertCase{"ProgramId", "VENQ31", "D", "Alert_VENQ31_20240105.log"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(LogAlert, AppendsOneLinePerCall)
 {

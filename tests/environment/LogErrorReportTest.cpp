@@ -1,6 +1,7 @@
 #include "environment/ErrorReport.h"
 #include "support/LogFiles.h"
 #include "support/ProfileInstallation.h"
+#include "support/RowNames.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {Dashes + " on ctx " + Dashes, u"讯息信息:"_qs, "Exception is std::runtime_error\r\nMessage 01: boom",
                     "ErrorMessage Count: 1", "Programer Message:   check the packet  "}},
         ReportCase{"ProgrammerMessageOnly", nullptr, "", "note", {Dashes + Dashes, "Programer Message: note"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(LogErrorReportFile, WritesEachLineToTheGeneratorLog)
 {

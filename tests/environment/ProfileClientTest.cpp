@@ -3,6 +3,7 @@
 
 #include "platform/system/EncodingError.h"
 #include "platform/system/SystemInfo.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"EmptyName", "ComputerName=\r\n", {}, "E;000016"},
         ServerCase{"OnlySemicolon", "ComputerName= ; \r\n", {}, "E;000016"},
         ServerCase{"OnlySemicolons", "ComputerName=;;\r\n", {}, "E;000016"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct CodePageCase {
     const char* name;
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"SimplifiedUiOnTraditionalSystem", 950, "UICodePage=936\n", "950", "936", "936", 4, 0},
         CodePageCase{"TraditionalEverywhere", 950, "UICodePage=950\nDBCodePage=950\n", "950", "950", "950", 2, 0},
         CodePageCase{"EnglishUi", 936, "UICodePage=437\nDBCodePage=950\n", "936", "437", "950", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct PackageCase {
     const char* name;
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackageCase{"PosixRoot", "P1=/opt/kvt/pkg\n", {"/opt/kvt/pkg\\"}},
         PackageCase{"SeveralInOrder", "Z=b\nA=a\n", {"<client>b\\", "<client>a\\"}},
         PackageCase{"ValueWithEquals", "P1=a=b\n", {"<client>a=b\\"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(ProfileClient, MissingRegistryKeyReportsE000015)
 {
@@ -315,6 +316,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileClientLocation,
                                            LocationCase{"SharedEmpty", "", true, false},
                                            LocationCase{"PerUserWithOwnFile", "1", true, true},
                                            LocationCase{"PerUserFallsBackToShared", "1", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 } // namespace

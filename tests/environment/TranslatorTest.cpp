@@ -4,6 +4,7 @@
 #include "environment/TCodeConverter.h"
 #include "environment/TTranslator.h"
 #include "support/TempDir.h"
+#include "support/RowNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,14 +12,6 @@
 #include <ostream>
 
 namespace {
-
-// Rows print as their names in test output.
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 struct LoadRow {
     const char* name;
@@ -60,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               loadError},
                       LoadRow{"WithoutTheEntryPoints", [] { return QStringLiteral("libm.so.6"); }, addressError}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(TranslatorLoading, FindsTheLibraryBesideTheBinary)
 {

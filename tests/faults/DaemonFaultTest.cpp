@@ -9,24 +9,20 @@
 #include "framework/data/TdmSingle.h"
 #include "framework/forms/TfrmSingle.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/BoxTexts.h"
 #include "support/ConnectedForm.h"
+#include "support/FirstCell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using kv::Variant;
 using kv::server::DemoIdentity;
+using kvtest::firstCell;
 
 namespace {
 
 const QString DaemonHost = QStringLiteral("127.0.0.5");
-
-QString cell(const QString& databasePath, const QString& sql)
-{
-    kv::server::Database database(databasePath);
-    const kv::server::QueryResult result = database.query(sql);
-    return result.rows.empty() ? QString() : result.rows[0][0].toString();
-}
 
 class DaemonFaultTest : public ::testing::Test {
 protected:
@@ -36,13 +32,7 @@ protected:
         daemon = std::make_unique<kvtest::DaemonProcess>(DaemonHost, database);
     }
 
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text;
-        return texts;
-    }
+    QStringList boxTexts() const { return kvtest::boxTexts(dialogs); }
 
     kvtest::TempDir folder;
     const QString database = folder.filePath("demo.sqlite");
@@ -98,7 +88,7 @@ TEST_F(DaemonFaultTest, SaveAfterTheDaemonDiedKeepsWhatWasTypedAndSavesItAfterTh
     ASSERT_TRUE(session.module->ConnectServer());
     session.module->Form.mode = [] { return 1; };
     TClientDataSet& main = *session.module->cdsMain();
-    const QString flagBefore = cell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'");
+    const QString flagBefore = firstCell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'");
     ASSERT_TRUE(main.Locate("MA001", Variant("S003")));
     form.SetEditMode(TfrmBase::emEdit);
     main.Edit();
@@ -118,9 +108,9 @@ TEST_F(DaemonFaultTest, SaveAfterTheDaemonDiedKeepsWhatWasTypedAndSavesItAfterTh
     dialogs.clear();
     EXPECT_TRUE(form.DoSave()) << boxTexts().join('\n').toStdString();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S003'"), "断线后简称");
-    EXPECT_GT(cell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'").toInt(), flagBefore.toInt());
-    EXPECT_EQ(cell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='S003'"), "1");
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='S003'"), "断线后简称");
+    EXPECT_GT(firstCell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'").toInt(), flagBefore.toInt());
+    EXPECT_EQ(firstCell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='S003'"), "1");
     EXPECT_EQ(main.ChangeCount(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "Kvlanguage.h"
 
 #include "support/TempDir.h"
+#include "support/RowNames.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Rows print as their names in test output.
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 struct CallResult {
     int status = -1;
@@ -95,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "character \"😀\" at byte 1 has no form in code page 950"},
         ConversionRow{"GbDataUnmappable", GetGBData, "😀", KVL_UNMAPPABLE,
                       "character \"😀\" at byte 0 has no form in code page 936"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(KvlanguageArguments, RefusesMissingPointers)
 {
@@ -143,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveRow{"UnknownCodePage", 1252, "abc", KVL_INVALID_ARGUMENT, "unknown code page 1252"},
                       SaveRow{"Unmappable", 950, "😀", KVL_UNMAPPABLE,
                               "character \"😀\" at byte 0 has no form in code page 950"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(KvlanguageSaveOrderFolder, ReportsAMissingFolder)
 {

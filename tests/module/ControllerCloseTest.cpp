@@ -8,6 +8,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmRadical.h"
 #include "module/LibraryClasses.h"
+#include "support/RowNames.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -54,8 +55,6 @@ struct EndCase {
     int formCloses;
 };
 
-void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
-
 void userCloses(TDLLMTCtrller& controller)
 {
     controller.Form()->close();
@@ -81,7 +80,7 @@ TEST_P(EndingTheForm, RunsTheFormsOwnCloseHandlingLikeTheUser)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, EndingTheForm, ::testing::ValuesIn(endCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(CloseHandling, DestroyingTheControllerRunsTheFormsCloseHandling)
 {
@@ -97,8 +96,6 @@ struct FreeingCase {
     const char* name;
     std::function<void(TDLLMTCtrller&)> end;
 };
-
-void PrintTo(const FreeingCase& row, std::ostream* out) { *out << row.name; }
 
 const FreeingCase freeingCases[] = {
     {"UserClose",
@@ -147,7 +144,7 @@ TEST_P(ShellFreesOnDestroyed, ControllerTouchesNothingAfterwards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, ShellFreesOnDestroyed, ::testing::ValuesIn(freeingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 namespace {
 

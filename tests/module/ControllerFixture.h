@@ -8,6 +8,7 @@
 #include "module/TDLLMTCtrller.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/BoxTexts.h"
 
 #include <QList>
 #include <QStringList>
@@ -66,13 +67,7 @@ protected:
         return controller->Form();
     }
 
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text;
-        return texts;
-    }
+    QStringList boxTexts() const { return kvtest::boxTexts(dialogs); }
 
     // Declared in this order so that the controller, which may still notify while it
     // frees its form, goes first.

@@ -3,6 +3,7 @@
 #include "ControllerFixture.h"
 
 #include "module/LibraryClasses.h"
+#include "support/RowNames.h"
 
 #include <QTimer>
 
@@ -17,8 +18,6 @@ struct FreeCase {
     bool silent;
     Codes codes;
 };
-
-void PrintTo(const FreeCase& row, std::ostream* out) { *out << row.name; }
 
 const FreeCase freeCases[] = {
     {"Silent", true, {ncDestroyed}},
@@ -42,7 +41,7 @@ TEST_P(FreeForm, SendsItsCodesAndHandsOverTheResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, FreeForm, ::testing::ValuesIn(freeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(ControllerFixture, InitSendsCreatedOnce)
 {

@@ -6,6 +6,7 @@
 #include "module/LibraryClasses.h"
 #include "platform/automation/AutomationError.h"
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -21,8 +22,6 @@ struct HandshakeCase {
     QStringList boxes;    // texts in the order shown; all plain boxes
     QString error;        // empty: Init passes
 };
-
-void PrintTo(const HandshakeCase& row, std::ostream* out) { *out << row.name; }
 
 const QString tooOld = QStringLiteral("This program's version is too old, please update.");
 const QString centreTooOld = QStringLiteral("TesselWorkCenter version too old,please update.");
@@ -65,7 +64,7 @@ TEST_P(Handshake, ShowsItsBoxesAndRaises)
 }
 
 INSTANTIATE_TEST_SUITE_P(Init, Handshake, ::testing::ValuesIn(handshakeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(ControllerFixture, InitHandsTheWorkCentreToTheBrokerAndTheLibraryPathToTheForm)
 {

@@ -6,6 +6,7 @@
 #include "module/LibraryClasses.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ClassFactory.h"
+#include "support/RowNames.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ struct PropertyCase {
     kv::Variant expected;   // Empty when an error is expected
     QString error;
 };
-
-void PrintTo(const PropertyCase& row, std::ostream* out) { *out << row.name; }
 
 class ModulePropertiesTest : public ::testing::TestWithParam<PropertyCase> {
 protected:
@@ -81,7 +80,7 @@ TEST_P(ModulePropertiesTest, Get)
 }
 
 INSTANTIATE_TEST_SUITE_P(ModuleProperties, ModulePropertiesTest, ::testing::ValuesIn(propertyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(ModulePropertiesTest, SetThenGetText)
 {

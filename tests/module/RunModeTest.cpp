@@ -2,6 +2,7 @@
 #include "ControllerFixture.h"
 
 #include "framework/data/TBrokers.h"
+#include "support/RowNames.h"
 
 using namespace kvtest;
 
@@ -12,8 +13,6 @@ struct RightsCase {
     std::uint32_t rights;
     int commandMask;
 };
-
-void PrintTo(const RightsCase& row, std::ostream* out) { *out << row.name; }
 
 // Form bits: 1 add, 2 edit, 4 query, 8 delete, 16 print; 256 is never cleared.
 const RightsCase rightsCases[] = {
@@ -52,8 +51,6 @@ struct ConditionCase {
     kv::Variant argument;     // condition argument after the call
 };
 
-void PrintTo(const ConditionCase& row, std::ostream* out) { *out << row.name; }
-
 const QString where = QStringLiteral("Where MA001='A01'");
 
 class Condition : public ControllerFixture, public ::testing::WithParamInterface<ConditionCase> {};
@@ -83,7 +80,7 @@ TEST_P(Rights, ClearTheCommandsOfAbsentRights)
 }
 
 INSTANTIATE_TEST_SUITE_P(SetRunMode, Rights, ::testing::ValuesIn(rightsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_P(RunMode, SetsOpenModeAndKeepsTheArgumentOfItsModes)
 {
@@ -109,7 +106,7 @@ TEST_P(Condition, SetsStartWhereOrRefusesQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(SetCondition, Condition, ::testing::ValuesIn(conditionCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(ControllerFixture, WithoutFormEveryOperationGivesItsEmptyAnswer)
 {

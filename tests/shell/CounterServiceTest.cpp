@@ -4,6 +4,7 @@
 #include "CounterService.h"
 #include "ServiceFixture.h"
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,6 @@ struct SimpleSqlCase {
     const char* fields;
     const char* expected;   // rendered answer, or the error text
 };
-
-void PrintTo(const SimpleSqlCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class SimpleSqlTest : public testing::TestWithParam<SimpleSqlCase> {
 protected:
@@ -93,8 +92,6 @@ struct TransactionCase {
     const char* expected;   // rows changed, or the error text
     int attachmentsLeft;
 };
-
-void PrintTo(const TransactionCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class TransactionSqlTest : public testing::TestWithParam<TransactionCase> {
 protected:

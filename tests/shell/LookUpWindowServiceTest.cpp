@@ -2,6 +2,7 @@
 // picks, or are cancelled when none is queued, and answer in the broker's shapes.
 #include "LookUpWindowService.h"
 #include "ServiceFixture.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,6 @@ struct PickCase {
     const char* answer;
     const char* report;
 };
-
-void PrintTo(const PickCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class LookUpPickTest : public LookUpWindowServiceTest, public testing::WithParamInterface<PickCase> {};
 

@@ -1,6 +1,7 @@
 // The lookup window at the keyboard (offscreen): filtering as the user types,
 // moving with the arrows, Enter to pick, Esc to cancel, ticking rows for a list.
 #include "LookUpWindow.h"
+#include "support/RowNames.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -24,8 +25,6 @@ struct KeyboardCase {
     bool accepted;
     std::vector<int> chosen;
 };
-
-void PrintTo(const KeyboardCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class LookUpWindowKeyboardTest : public testing::TestWithParam<KeyboardCase> {};
 

@@ -2,6 +2,7 @@
 // small fixture company: found and not found, record and list shapes.
 #include "ServiceFixture.h"
 #include "ValidatorService.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ struct ValidatorCase {
     bool answer;
     const char* result;
 };
-
-void PrintTo(const ValidatorCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class ValidatorServiceTest : public testing::TestWithParam<ValidatorCase> {
 protected:
@@ -92,8 +91,6 @@ struct MaxSeqCase {
     const char* sequenceColumn;
     const char* expected;   // the sequence, or the error text
 };
-
-void PrintTo(const MaxSeqCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 class QueryMaxSeqTest : public testing::TestWithParam<MaxSeqCase> {};
 

@@ -5,6 +5,7 @@
 #include "platform/dataset/TField.h"
 #include "venq31/VenQ31Conditions.h"
 #include "venq31/VenQ31Totals.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorkOrderStatus, ::testing::Values(
     StatusCase{"IssuedAndFinished", {false, true, false, true}, "( TA011='2'  or TA011='Y' )"},
     StatusCase{"One", {false, false, true, false}, "( TA011='3' )"},
     StatusCase{"None", {false, false, false, false}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(PricingValidity, RestrictsToPricesValidOnTheDate)
 {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionJoin, ::testing::Values(
     JoinCase{"FirstOnly", "L='1'", "", "L='1'", " and L='1'", "L='1'"},
     JoinCase{"SecondOnly", "", "C='2'", "C='2'", " and C='2'", "C='2'"},
     JoinCase{"Neither", "", "", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct RoundCase {
     const char* name;
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurrencyRounding, ::testing::Values(
     RoundCase{"TotalCostWhole", 6, 99.5, 100.0},
     RoundCase{"LargeWholePartKept", 4, 123456789012.345, 123456789012.35},
     RoundCase{"OtherKindUnchanged", 7, 1.23456, 1.23456}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 class ResultTotals : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // stored in simplified script; labels follow the screen; code entry converts and
 // puts the focus on the field's control. A refused login on the same server.
 #include "DemoServerFixture.h"
+#include "support/FirstCell.h"
 #include "support/TestDatabase.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -25,15 +26,9 @@
 
 using kv::Variant;
 using kv::server::DemoIdentity;
+using kvtest::firstCell;
 
 namespace {
-
-QString cell(const QString& databasePath, const QString& sql)
-{
-    kv::server::Database database(databasePath);
-    const kv::server::QueryResult result = database.query(sql);
-    return result.rows.empty() ? QString() : result.rows[0][0].toString();
-}
 
 // A form root with the single data module, started as the shell starts it, on a
 // client whose profile names the code pages and the in-process server.
@@ -96,7 +91,7 @@ TEST(CodePageStart, TraditionalScreenOverASimplifiedDatabase)
     shortName.SetText("華南貿易");
     EXPECT_EQ(shortName.AsString(), "华南贸易");
     ASSERT_TRUE(session.module->ApplyDataSet(main));
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "华南贸易");
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "华南贸易");
 
     // Opened again, the labels and the text fields follow the screen once more,
     // and a label that outlived the opening is not converted twice.

@@ -6,7 +6,9 @@
 #include "FakeService.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
+#include "support/BoxTexts.h"
 #include "support/ConnectedForm.h"
+#include "support/FirstCell.h"
 #include "support/TestDatabase.h"
 
 #include "framework/data/TdmSingle.h"
@@ -19,15 +21,9 @@
 
 using kv::server::DemoIdentity;
 using kvtest::demoDatabase;
+using kvtest::firstCell;
 
 namespace {
-
-QString cell(const QString& databasePath, const QString& sql)
-{
-    kv::server::Database database(databasePath);
-    const kv::server::QueryResult result = database.query(sql);
-    return result.rows.empty() ? QString() : result.rows[0][0].toString();
-}
 
 QString importText(const QString& rows)
 {
@@ -69,14 +65,8 @@ protected:
         session->form->AfterShow();
     }
 
-    int suppliers() const { return cell(database, "SELECT COUNT(*) FROM PURMA").toInt(); }
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text.trimmed();
-        return texts;
-    }
+    int suppliers() const { return firstCell(database, "SELECT COUNT(*) FROM PURMA").toInt(); }
+    QStringList shown() const { return kvtest::trimmedBoxTexts(dialogs); }
 
     using Connected = kvtest::ConnectedForm<TdmSingle, TfrmSingle>;
     QTemporaryDir folder;
@@ -94,10 +84,10 @@ TEST_F(SingleFormImportTest, TwoHeadRowsAddTwoSuppliers)
 
     EXPECT_EQ(shown(), QStringList());
     EXPECT_EQ(suppliers(), before + 2);
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='N001'"), "新厂一");
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='N002'"), "新厂二");
-    EXPECT_EQ(cell(database, "SELECT MA021 FROM PURMA WHERE MA001='N002'"), "RMB");
-    EXPECT_EQ(cell(database, "SELECT CREATOR FROM PURMA WHERE MA001='N002'"), DemoIdentity::user);
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='N001'"), "新厂一");
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='N002'"), "新厂二");
+    EXPECT_EQ(firstCell(database, "SELECT MA021 FROM PURMA WHERE MA001='N002'"), "RMB");
+    EXPECT_EQ(firstCell(database, "SELECT CREATOR FROM PURMA WHERE MA001='N002'"), DemoIdentity::user);
     EXPECT_EQ(session->form->EditMode(), TfrmBase::emBrowse);
     EXPECT_FALSE(session->form->KeepOnAdd);
     EXPECT_TRUE(session->form->CloseAfterShow);
@@ -143,9 +133,9 @@ TEST_F(SingleFormImportTest, RefusedSaveStopsTheImportAndNamesWhatWasSaved)
     EXPECT_EQ(shown(), (QStringList{"SQL 错误: UNIQUE constraint failed: PURMA.MA001", "E000008",
                                     "导入资料第 2 笔未能存档; 已存档 1 笔, 其后的资料未导入"}));
     EXPECT_EQ(suppliers(), before + 1);
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='N001'"), "新厂一");
-    EXPECT_NE(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "重复");
-    EXPECT_EQ(cell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='N002'"), "0");
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='N001'"), "新厂一");
+    EXPECT_NE(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "重复");
+    EXPECT_EQ(firstCell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='N002'"), "0");
     EXPECT_EQ(session->form->EditMode(), TfrmBase::emBrowse);
 }
 

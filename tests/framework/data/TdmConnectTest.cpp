@@ -6,6 +6,7 @@
 // settings, applies changes with the change counter, and keeps pending what a
 // failed apply did not save.
 #include "DemoServerFixture.h"
+#include "support/FirstCell.h"
 #include "support/TestDatabase.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -18,6 +19,7 @@
 #include "framework/forms/TfrmRadical.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/dataset/TSocketConnection.h"
+#include "support/RowNames.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,16 +34,10 @@ using kv::server::DemoIdentity;
 using kvtest::DaemonOnLoopback;
 using kvtest::demoDatabase;
 using kvtest::runSql;
+using kvtest::firstCell;
 using Route = kvtest::ServerRoute;
 
 namespace {
-
-QString cell(const QString& databasePath, const QString& sql)
-{
-    kv::server::Database database(databasePath);
-    const kv::server::QueryResult result = database.query(sql);
-    return result.rows.empty() ? QString() : result.rows[0][0].toString();
-}
 
 // A hosted form root with the base data module, the session of the demo user,
 // and a client profile naming one server.
@@ -140,10 +136,10 @@ TEST_P(TdmConnectTest, AppliedEditStoresTheNextCounter)
     EXPECT_TRUE(module.ApplyDataSet(main));   // posts the edit, then applies
     EXPECT_EQ(main.FieldByName("FLAG")->AsInteger(), 8);
     EXPECT_EQ(main.ChangeCount(), 0);
-    EXPECT_EQ(cell(database, "SELECT FLAG FROM PURMA WHERE MA001='S001'"), "8");
-    EXPECT_EQ(cell(database, "SELECT MODIFIER FROM PURMA WHERE MA001='S001'"), DemoIdentity::user);
-    EXPECT_EQ(cell(database, "SELECT MODI_DATE FROM PURMA WHERE MA001='S001'"), module.ServerToday());
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "新简称");
+    EXPECT_EQ(firstCell(database, "SELECT FLAG FROM PURMA WHERE MA001='S001'"), "8");
+    EXPECT_EQ(firstCell(database, "SELECT MODIFIER FROM PURMA WHERE MA001='S001'"), DemoIdentity::user);
+    EXPECT_EQ(firstCell(database, "SELECT MODI_DATE FROM PURMA WHERE MA001='S001'"), module.ServerToday());
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "新简称");
 }
 
 TEST_P(TdmConnectTest, FailedApplyLogsAndKeepsTheOtherChangesPending)
@@ -179,7 +175,7 @@ TEST_P(TdmConnectTest, FailedApplyLogsAndKeepsTheOtherChangesPending)
     EXPECT_TRUE(log.contains("Single保存失败PreviousError :0")) << log.toStdString();
     EXPECT_EQ(log.count('\n'), 2);
     // S001 was saved; S002 failed and S003 was never tried: both wait with their values.
-    EXPECT_EQ(cell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "改S001");
+    EXPECT_EQ(firstCell(database, "SELECT MA002 FROM PURMA WHERE MA001='S001'"), "改S001");
     EXPECT_EQ(main.ChangeCount(), 2);
     ASSERT_TRUE(main.Locate("MA001", Variant("S003")));
     EXPECT_EQ(main.FieldByName("MA002")->AsString(), "改S003");
@@ -206,7 +202,7 @@ TEST_P(TdmConnectTest, ApplyThatRaisesIsLoggedAndRaisedAgain)
 INSTANTIATE_TEST_SUITE_P(Routes, TdmConnectTest,
                          ::testing::Values(Route{"InProcess", "127.0.0.1", false},
                                            Route{"ThroughDaemon", "127.0.0.2", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 struct ConnectFailure {
     const char* name;

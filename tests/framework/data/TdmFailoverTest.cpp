@@ -8,6 +8,7 @@
 #include "appserver/demo/DemoData.h"
 #include "support/ConnectedForm.h"
 #include "support/ErrorOf.h"
+#include "support/FirstCell.h"
 #include "support/TestDatabase.h"
 #include "framework/data/TdmBase.h"
 #include "platform/dataset/TSocketConnection.h"
@@ -21,18 +22,12 @@ using kv::server::DemoIdentity;
 using kvtest::DaemonOnLoopback;
 using kvtest::demoDatabase;
 using kvtest::errorOf;
+using kvtest::firstCell;
 
 namespace {
 
 const QString firstHost = QStringLiteral("127.0.0.2");
 const QString secondHost = QStringLiteral("127.0.0.3");
-
-QString cell(const QString& databasePath, const QString& sql)
-{
-    kv::server::Database database(databasePath);
-    const kv::server::QueryResult result = database.query(sql);
-    return result.rows.empty() ? QString() : result.rows[0][0].toString();
-}
 
 // Both daemons on the same port of two loop-back addresses, over one database
 // file, and a session whose profile names both.
@@ -59,7 +54,7 @@ protected:
     }
     QString shortName(const char* key) const
     {
-        return cell(database, QStringLiteral("SELECT MA002 FROM PURMA WHERE MA001='%1'").arg(QLatin1String(key)));
+        return firstCell(database, QStringLiteral("SELECT MA002 FROM PURMA WHERE MA001='%1'").arg(QLatin1String(key)));
     }
 
     QTemporaryDir folder;

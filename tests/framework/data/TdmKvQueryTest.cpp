@@ -17,6 +17,7 @@
 #include "framework/forms/TfrmRadical.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/RowNames.h"
 
 #include <QDir>
 #include <QPointer>
@@ -157,7 +158,7 @@ TEST_P(TdmKvQueryRouteTest, DisconnectingTheMainConnectionClosesTheResultAndTheQ
 INSTANTIATE_TEST_SUITE_P(Routes, TdmKvQueryRouteTest,
                          ::testing::Values(Route{"InProcess", "127.0.0.1", false},
                                            Route{"ThroughDaemon", "127.0.0.2", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST(TdmKvQuerySave, RefusedRecordIsShownLoggedAndKeptPendingWithTheOthers)
 {

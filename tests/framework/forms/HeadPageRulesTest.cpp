@@ -1,4 +1,5 @@
 #include "framework/forms/HeadPageRules.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnabledCase{"Page14EditingWithRight", 14, 20, rightsOf({14}), true, false, true},
                     EnabledCase{"Page15KeepsItsState", 15, 20, rightsOf({}), true, true, true},
                     EnabledCase{"Page16KeepsDisabled", 16, 20, rightsOf({16}), true, false, false}),
-    [](const testing::TestParamInfo<EnabledCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(HeadPanelTest, NeedsElementZeroWhileEditing)
 {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RevertCase{"PageTwoBarredWhileEditing", 2, rightsOf({17}), true, false, true},
                     RevertCase{"PageTwoNotBarred", 2, rightsOf({16}), false, false, false},
                     RevertCase{"PageZeroNeverBarred", 0, rightsOf({15}), false, false, false}),
-    [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct PagingCase {
     const char* name;
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PagingCase{"PriorSkipsHiddenPage", 2, {true, false, true, true}, false, false, 0},
                     PagingCase{"OnlyOnePageStays", 0, {true}, true, false, 0},
                     PagingCase{"NoPages", 0, {}, true, false, -1}),
-    [](const testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct EnterCase {
     const char* name;
@@ -134,6 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                               hp::EnterAction::NextControl},
                     EnterCase{"ElsewhereEnterAsTab", {false, false, false, false, false},
                               hp::EnterAction::EnterAsTab}),
-    [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

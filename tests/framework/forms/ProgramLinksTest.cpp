@@ -1,4 +1,5 @@
 #include "framework/forms/ProgramLinks.h"
+#include "support/RowNames.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"X", "MA055", "", "K2", 0, 0, ""}},
                  "X", "K1='S002' and K2='T60'"},
         LinkCase{"NoRows", {}, "", ""}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(LinkFieldNamesTest, DistinctNonEmptyNames)
 {

@@ -11,15 +11,13 @@
 #include "framework/forms/YearMonthEntryCheck.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 
 namespace {
-
-std::string nameOf(const char* name) { return name; }
-#define KV_ROW_NAMES [](const auto& info) { return nameOf(info.param.name); }
 
 // Query ids.
 struct QueryIdCase {
@@ -50,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryIdParse, ::testing::Values(
     QueryIdCase{"NoDash", "ACPTA", "ACPTA", "", QueryId::Problem::EmptyHalf},
     QueryIdCase{"NoOption", "ACPTA-", "ACPTA", "", QueryId::Problem::EmptyHalf},
     QueryIdCase{"NoTable", "-50", "", "50", QueryId::Problem::EmptyHalf}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 // Footer maps.
 TEST(FooterMapParse, ReadsPagesAndPanelsAndSkipsBrokenItems)
@@ -94,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BodyControlParse, ::testing::Values(
                     "MA006;CheckBox;Y;N"},
     BodyControlCase{"UnknownKind", "MA006;Radio", BodyControlEntry::Kind::Unknown, "MA006", "", ""},
     BodyControlCase{"NoField", ";CheckBox", BodyControlEntry::Kind::Unknown, "", "", ""}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 // A head data set with one supplier record.
 class HeadData : public ::testing::Test {
@@ -134,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkConditionBuild, ::testing::Values(
     LinkCase{"MissingHeadFieldSkipped", "MA999:X.Y|MA001:X.Z", "X.Z='S001'"},
     LinkCase{"ItemWithoutColonSkipped", "MA001|MA001:X.Z", "X.Z='S001'"},
     LinkCase{"EmptyMap", "", ""}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 TEST_F(HeadData, LinkConditionOfAnEmptyHeadIsEmpty)
 {
@@ -178,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultYearText, ::testing::Values(
     DisplayCase{"EmptyValue", "", dt_YYYYMMDD, "/", ""},
     DisplayCase{"ZeroIsNotAbove0", "0", dt_YYYYMMDD, "/", ""},
     DisplayCase{"NoDateKind", "2024", dt_NoneCare, "/", ""}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 class ResultYearMonthText : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -195,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultYearMonthText, ::testing::Values(
     DisplayCase{"RepublicEra", "202403", dt_YYYMMDD, "/", "113/03"},
     DisplayCase{"YearLastKeepsTheWholeYear", "202403", dt_MMDDYYYY, "/", "03/2024"},
     DisplayCase{"Unreadable", "2024", dt_YYYYMMDD, "/", ""}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 class ResultLabelApply : public ::testing::Test {
 protected:
@@ -298,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryRequestCondition, ::testing::Values(
     ConditionJoinCase{"OnlyLink", true, "", "B='2'", "B='2'"},
     ConditionJoinCase{"Neither", true, "", "", ""},
     ConditionJoinCase{"PreparedByTheModule", false, "A='1'", "B='2'", ""}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 TEST(QueryRequestLanguage, FollowsTheCodePage)
 {
@@ -341,6 +339,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, YearMonthEntry, ::testing::Values(
     YearMonthCase{"LettersRefused", "abcd/ef", dt_YYYYMMDD, "/", false},
     YearMonthCase{"NoSeparator", "202403", dt_YYYYMMDD, "/", false},
     YearMonthCase{"WholeSeparator", "2024--03", dt_YYYYMMDD, "--", true}),
-    KV_ROW_NAMES);
+    kvtest::RowName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // a document to a form (typed settings, DCVisible, DisplayLabel, Parent) and to a
 // grid's fields, and loading the document the server keeps.
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 #include "framework/forms/TMT_Doc.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"MoveIntoItself",
                   QStringLiteral("<Component ID=\"tsHead1\"><Parent>tsHead1</Parent></Component>"),
                   QStringLiteral("Form format setting tsHead1.Parent: a control cannot move into itself"), 0, {}, {}}),
-    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(TMT_DocTest, VisibleIsFalseOnlyForNFalseAndZero)
 {

@@ -4,6 +4,7 @@
 // controls, date and year-month exit checks, the server's three answers and the
 // programmer messages, footer panels, body controls, the result grid's colours
 // and titles, the keyboard, open mode 9 and quotes typed into conditions.
+#include "support/BoxTexts.h"
 #include "support/ProfileInstallation.h"
 
 #include "appserver/demo/DemoData.h"
@@ -264,13 +265,7 @@ public:
         return request.at(request.lowBound() + index);
     }
 
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text.trimmed();
-        return texts;
-    }
+    QStringList messageTexts() const { return kvtest::trimmedBoxTexts(dialogs); }
 
     kvtest::ProfileInstallation installation;
     kv::ScriptedDialogService dialogs;

@@ -13,6 +13,7 @@
 #include "platform/dataset/TSocketConnection.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/RowNames.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,8 +88,6 @@ struct LoginRow {
     const char* box;   // what the user reads, empty: nothing
 };
 
-void PrintTo(const LoginRow& row, std::ostream* out) { *out << row.name; }
-
 class LoginAnswers : public ::testing::TestWithParam<LoginRow> {};
 
 TEST_P(LoginAnswers, OnlyAnAnswerOfZeroStartsTheSession)
@@ -141,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoginRow{"Null", Variant::null(), false,
                  "The login was refused: the application server gave no answer to the login of user KV in company DEMO."},
         LoginRow{"Accepted", Variant(0), true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 // A data module whose login the test decides, refusing without saying why.
 class ScriptedDataModule : public TdmRadical {

@@ -16,6 +16,7 @@
 #include "framework/forms/TfrmSingle.h"
 #include "platform/system/IniFile.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/BoxTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,13 +109,7 @@ struct SingleScreen {
     }
     TClientDataSet& main() const { return *module->cdsMain(); }
     QString value(const char* field) const { return main().FieldByName(QString::fromLatin1(field))->AsString(); }
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const kv::MessageRequest& request : dialogs.messages())
-            texts << request.text.trimmed();
-        return texts;
-    }
+    QStringList shown() const { return kvtest::trimmedBoxTexts(dialogs); }
 
     QTemporaryDir folder;
     kv::ScriptedDialogService dialogs;

@@ -1,5 +1,6 @@
 // Edit, insert and browse states, field handlers, required and read-only fields.
 #include "DataSetFixture.h"
+#include "support/RowNames.h"
 
 namespace kv::test {
 namespace {
@@ -70,7 +71,7 @@ const StateCase stateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(States, StateTest, ::testing::ValuesIn(stateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(EditingTest, NewRecordDefaultsDoNotCountAsTheUsersChange)
 {
@@ -159,7 +160,7 @@ const RefusalCase refusalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(refusalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(EditingTest, ValidateRefusalKeepsTheOldValueAndChangeSeesTheNewOne)
 {

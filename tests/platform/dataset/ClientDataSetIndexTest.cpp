@@ -1,5 +1,6 @@
 // Ordering by index field names and named indexes, bookmarks, Locate and Lookup.
 #include "DataSetFixture.h"
+#include "support/RowNames.h"
 
 namespace kv::test {
 namespace {
@@ -76,7 +77,7 @@ const OrderCase orderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Indexes, OrderTest, ::testing::ValuesIn(orderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(IndexTest, ClickingATitleThreeTimesSortsAscendingDescendingAscending)
 {
@@ -173,7 +174,7 @@ const LocateCase locateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Locate, LocateTest, ::testing::ValuesIn(locateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(IndexTest, LocateFetchesOnDemandAndLookupDoesNotMove)
 {

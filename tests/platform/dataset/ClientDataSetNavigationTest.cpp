@@ -2,6 +2,7 @@
 #include "DataSetFixture.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "support/RowNames.h"
 
 #include <QDate>
 
@@ -58,7 +59,7 @@ const NavigationCase navigationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Packets, NavigationTest, ::testing::ValuesIn(navigationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(DataSetFixture, PacketsAreAskedWithTheirSizeAndTheRequestGoesWithTheFirstOnly)
 {
@@ -191,7 +192,7 @@ const OpenFailureCase openFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, OpenFailureTest, ::testing::ValuesIn(openFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST(ClientDataSetPacket, MalformedAnswerIsRefused)
 {

@@ -1,5 +1,6 @@
 // The change log: applying to the provider, reconciling failed records, undoing.
 #include "DataSetFixture.h"
+#include "support/RowNames.h"
 
 namespace kv::test {
 namespace {
@@ -133,7 +134,7 @@ const ApplyFailureCase applyFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reconcile, ApplyFailureTest, ::testing::ValuesIn(applyFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST_F(UpdatesTest, CancelUpdatesRestoresEveryRecordAsFetched)
 {

@@ -2,6 +2,7 @@
 // code point order.
 #include "platform/dataset/ColumnStore.h"
 #include "platform/dataset/RowSorter.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"SurrogatePair", QStringLiteral("a\U0001F600b"), QStringLiteral("a\U0001F600b")},
                       TextCase{"LoneSurrogateBecomesReplacement", QString(QChar(0xD800)) + u'x',
                                QString(QChar(QChar::ReplacementCharacter)) + u'x'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(ColumnStore, ChangedTextKeepsOtherCellsAndNullsStayApart)
 {

@@ -8,6 +8,7 @@
 #include "platform/dataset/TSimpleObjectBroker.h"
 #include "platform/dataset/TSocketConnection.h"
 #include "support/ErrorOf.h"
+#include "support/RowNames.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectFailureCase{"UnknownProgId", "127.0.0.1", "No.Such", "Invalid class string: No.Such"},
                       ConnectFailureCase{"NothingListening", "127.0.0.2", "Test.SupplierServer",
                                          "Application server 127.0.0.2:1 unreachable"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST_F(SocketConnectionTest, ObjectBrokerGivesTheAddressWhenNoneIsSet)
 {

@@ -1,6 +1,7 @@
 #include "platform/system/IniFile.h"
 
 #include "support/TempDir.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoLineBreakAtEnd", "[A]\nk=v", 936, "A", "k", "v"},
         ReadCase{"BackslashesInSectionName", "[HKEY_LOCAL_MACHINE\\Software\\KVT]\nk=v\n", 936,
                  "hkey_local_machine\\software\\kvt", "k", "v"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct IntegerCase {
     const char* name;
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniFileInteger,
                                            IntegerCase{"TrailingText", "12abc", -7},
                                            IntegerCase{"Empty", "", -7}, IntegerCase{"SignOnly", "-", -7},
                                            IntegerCase{"TooLarge", "99999999999", -7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kvtest::RowName());
 
 TEST(IniFile, MissingFileReadsAsEmpty)
 {
@@ -246,6 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidWriteCase{"EmptyKey", "A", "", "v", "Invalid INI key name: ''"},
                       InvalidWriteCase{"LineBreakInKey", "A", "k\nj", "v", "Invalid INI key name: 'k\nj'"},
                       InvalidWriteCase{"LineBreakInValue", "A", "k", "v\n[B]", "INI values cannot contain line breaks"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 } // namespace

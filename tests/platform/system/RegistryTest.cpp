@@ -2,6 +2,7 @@
 
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDir.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"MissingKey", "HKEY_LOCAL_MACHINE\\Software\\KVT\\Other", "ClientPath", std::nullopt},
         LookupCase{"ParentIsNotTheKey", "HKEY_LOCAL_MACHINE\\Software\\KVT", "ClientPath", std::nullopt},
         LookupCase{"EmptyKeyPath", "", "ClientPath", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST_F(RegistryFile, TellsWhichKeysExistAndListsValueNames)
 {

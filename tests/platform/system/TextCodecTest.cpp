@@ -1,4 +1,5 @@
 #include "platform/system/TextCodec.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Cannot decode UTF-8 text: invalid byte sequence at byte 0"_qs},
         DecodeCase{"Utf8Overlong", QByteArray("a\xC0\xAF"), TextEncoding::Utf8, {},
                    u"Cannot decode UTF-8 text: invalid byte sequence at byte 1"_qs}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 struct EncodeCase {
     const char* name;
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Cannot encode text as GBK: character '😀' (U+1F600) at position 2"_qs},
         EncodeCase{"LoneSurrogate", QString(QChar(0xD800)), TextEncoding::Utf8, {},
                    u"Cannot encode text as UTF-8: character '?' (U+D800) at position 0"_qs}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(TextCodec, MapsOnlyTheChineseCodePagesToLegacyEncodings)
 {

@@ -1,4 +1,5 @@
 #include "platform/system/WindowsPath.h"
+#include "support/RowNames.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         PosixCase{"ChineseNames", u"/opt/客户端\\语言\\"_qs, u"/opt/客户端/语言/"_qs},
         PosixCase{"RelativeStaysRelative", "MultiLanguage\\CHS\\", "MultiLanguage/CHS/"},
         PosixCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kvtest::RowName());
 
 TEST(WindowsPath, TellsAbsoluteFromInstallationRelative)
 {
