@@ -1,7 +1,10 @@
 // The browse form over a local cdsMain: its menus, tool bar and status bar, the
 // command states that follow the command mask and the data, the navigation and
 // record counter, and the edit-mode machine with its Escape and close questions.
+#include "controls/TDBCheckBox.h"
 #include "controls/TDBEdit.h"
+#include "controls/TwwDBComboBox.h"
+#include "controls/TwwDBGrid.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
@@ -13,9 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -474,3 +479,56 @@ TEST(TfrmBaseFieldsTest, RequiredFieldLeftBlank)
 }
 
 } // namespace
+
+namespace {
+
+class LookupCountingForm : public TfrmBase {
+public:
+    int lookups = 0;
+    void OnF2Key(int key, QWidget* control) override
+    {
+        ++lookups;
+        TfrmBase::OnF2Key(key, control);
+    }
+};
+
+} // namespace
+
+// A control read-only through the framework's own flag (check box, combo box,
+// grid) swallows the lookup keys as a read-only edit does.
+TEST(TfrmBaseTest, LookupKeysStopAtReadOnlyControls)
+{
+    QPointer<LookupCountingForm> form = new LookupCountingForm;
+    const auto freeForm = qScopeGuard([&form] {
+        if (form)
+            form->Free();
+    });
+    form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
+    form->FormCreate();
+    auto* checkBox = new TDBCheckBox(form);
+    auto* comboBox = new TwwDBComboBox(form);
+    auto* grid = new TwwDBGrid(form);
+    auto* edit = new QLineEdit(form);
+    for (TDataControl* control : std::initializer_list<TDataControl*>{checkBox, comboBox})
+        control->SetReadOnly(true);
+    grid->SetReadOnly(true);
+    form->show();
+    QApplication::setActiveWindow(form);
+    const struct {
+        const char* name;
+        QWidget* control;
+        int lookups;
+    } rows[] = {
+        {"read-only check box", checkBox, 0},
+        {"read-only combo box", comboBox, 0},
+        {"read-only grid", grid, 0},
+        {"writable edit", edit, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        form->lookups = 0;
+        row.control->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(row.control, Qt::Key_F2);
+        EXPECT_EQ(form->lookups, row.lookups);
+    }
+}
