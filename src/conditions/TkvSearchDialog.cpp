@@ -3,7 +3,7 @@
 #include "conditions/ESearchError.h"
 #include "conditions/TKvUserIntl.h"
 #include "conditions/TfrmSearchDlg.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/forms/GridDataSource.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"

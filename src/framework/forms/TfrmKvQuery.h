@@ -209,6 +209,7 @@ private:
     static QList<QLineEdit*> EditsOf(QWidget* control);
     static bool SetEntryMask(QWidget* control, const QString& mask);
     void ReportEntryError(QLineEdit* edit);
+    void ReportDateEntryError(QLineEdit* edit);
     bool FocusBody();
     void ShowServerAnswer(bool accepted, bool hasRows);
     void ForceRelayout();
