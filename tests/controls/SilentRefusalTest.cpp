@@ -29,6 +29,11 @@ struct RefusalCase {
     std::function<void(SilentRefusalTest&)> act;
 };
 
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
 class SilentRefusalTest : public ControlsFixture, public ::testing::WithParamInterface<RefusalCase> {
 public:
     using ControlsFixture::dataSet;
