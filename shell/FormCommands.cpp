@@ -77,8 +77,24 @@ std::pair<QWidget*, QPointF> clickPoint(QWidget* widget)
     return {widget, QRectF(widget->rect()).center()};
 }
 
+// A press gives the focus to the first widget from the one clicked outwards that
+// takes the focus by clicking, as the toolkit does for a click of the user.
+void focusByClick(QWidget* widget)
+{
+    for (QWidget* candidate = widget; candidate; candidate = candidate->parentWidget()) {
+        if (candidate->isEnabled() && (candidate->focusPolicy() & Qt::ClickFocus)) {
+            UserInput::activateWindow(candidate->window());
+            candidate->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (candidate->isWindow())
+            return;
+    }
+}
+
 void mouseClick(QWidget* widget, const QPointF& point, Qt::KeyboardModifiers modifiers, bool twice)
 {
+    focusByClick(widget);
     const QPointF global = widget->mapToGlobal(point);
     QMouseEvent move(QEvent::MouseMove, point, global, Qt::NoButton, Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(widget, &move);
@@ -210,8 +226,14 @@ void FormCommands::focus(const QString& name)
     UserInput(component(name), name).takeFocus();
 }
 
+// Keys go where the toolkit sends a typed key: to an open menu or drop-down list
+// while one is shown, else to the form's focused control.
 void FormCommands::key(const QString& keys)
 {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        sendKeys(popup->focusWidget() ? popup->focusWidget() : popup, keys);
+        return;
+    }
     QWidget* window = windowInUse();
     UserInput::activateWindow(window);
     QWidget* target = QApplication::focusWidget();

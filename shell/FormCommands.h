@@ -11,7 +11,8 @@
 // object name. NAME "form" is the form itself; "OWNER.PART" is the child PART of
 // the component OWNER (a range panel's "from", "to"). While a modal dialog is shown
 // over the form (DialogOnTop), a name is looked up in the dialog first, then in the
-// form; "key" types into the dialog and "shot" takes the dialog's picture.
+// form; "key" types into the dialog and "shot" takes the dialog's picture. "key"
+// types into an open menu or drop-down list while one is shown.
 #pragma once
 
 #include "ScriptRunner.h"

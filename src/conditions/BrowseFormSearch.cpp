@@ -5,7 +5,7 @@
 #include "conditions/TfrmSearchDlg.h"
 #include "conditions/TkvSearchDialog.h"
 #include "environment/CjkFontMapping.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/ui/DialogService.h"
 
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "conditions/TKvUserIntl.h"
 #include "conditions/TfrmSearchDlg.h"
 #include "controls/TwwDBGrid.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/forms/GridDataSource.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"

@@ -1,5 +1,6 @@
 #include "controls/TDBMaskEdit.h"
 
+#include "controls/EmptyEntryCursor.h"
 #include "platform/dataset/TField.h"
 
 #include <QSignalBlocker>
@@ -36,4 +37,10 @@ QString TDBMaskEdit::PendingText() const
     if (inputMask().isEmpty())
         return text();
     return kv::EditMask::parse(EffectiveEditMask()).storedText(displayText());
+}
+
+void TDBMaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    TDBEdit::mousePressEvent(event);
+    kv::PlaceCursorInEmptyEntry(*this);
 }

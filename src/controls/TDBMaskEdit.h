@@ -3,7 +3,9 @@
 // ("!9999/99/99;1;_", see EditMask); what it writes follows the mask's rules for
 // literals and blanks. An edit without any mask behaves as TDBEdit.
 //
-// Binding, state following and writing are TDBEdit's. Published: "EditMask".
+// Binding, state following and writing are TDBEdit's. A click into the edit
+// while nothing is typed in it puts the cursor at its first position
+// (EmptyEntryCursor). Published: "EditMask".
 #pragma once
 
 #include "controls/EditMask.h"
@@ -24,6 +26,7 @@ public:
 protected:
     void ShowField() override;
     QString PendingText() const override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString editMask_;

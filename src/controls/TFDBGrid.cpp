@@ -1,7 +1,7 @@
 #include "controls/TFDBGrid.h"
 
+#include "controls/ControlErrors.h"
 #include "platform/dataset/DataSetTableModel.h"
-#include "platform/ui/DialogService.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -189,7 +189,7 @@ bool TFDBGrid::clickBlankArea(const QPoint& position)
             SetSelectedField(field);
         }
     } catch (const std::exception& error) {
-        kv::DialogService::showText(kv::DialogType::Error, window()->windowTitle(), QString::fromUtf8(error.what()));
+        kv::ShowControlError(*this, error);
     }
     return true;
 }

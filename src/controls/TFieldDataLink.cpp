@@ -1,8 +1,8 @@
 #include "controls/TFieldDataLink.h"
 
+#include "controls/ControlErrors.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
-#include "platform/ui/DialogService.h"
 
 #include <QEvent>
 #include <QScopeGuard>
@@ -67,8 +67,7 @@ bool TFieldDataLink::WriteText(const QString& text)
         field->SetText(text);
         return true;
     } catch (const std::exception& error) {
-        kv::DialogService::showText(kv::DialogType::Error, control_->window()->windowTitle(),
-                                    QString::fromUtf8(error.what()));
+        kv::ShowControlError(*control_, error);
         return false;
     }
 }

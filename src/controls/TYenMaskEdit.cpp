@@ -1,6 +1,7 @@
 #include "controls/TYenMaskEdit.h"
 
 #include "controls/EditMask.h"
+#include "controls/EmptyEntryCursor.h"
 
 TYenMaskEdit::TYenMaskEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -15,6 +16,8 @@ void TYenMaskEdit::SetEditMask(const QString& mask)
 {
     editMask_ = mask;
     setInputMask(kv::EditMask::parse(mask).qtInputMask);
+    if (hasFocus())
+        kv::PlaceCursorInEmptyEntry(*this);
 }
 
 QString TYenMaskEdit::Text() const
@@ -25,6 +28,8 @@ QString TYenMaskEdit::Text() const
 void TYenMaskEdit::SetText(const QString& text)
 {
     setText(text);
+    if (hasFocus())
+        kv::PlaceCursorInEmptyEntry(*this);
 }
 
 void TYenMaskEdit::focusInEvent(QFocusEvent* event)
@@ -32,6 +37,13 @@ void TYenMaskEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (OnEnter)
         OnEnter(this);
+    kv::PlaceCursorInEmptyEntry(*this);
+}
+
+void TYenMaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    kv::PlaceCursorInEmptyEntry(*this);
 }
 
 void TYenMaskEdit::focusOutEvent(QFocusEvent* event)

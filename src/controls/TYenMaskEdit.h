@@ -8,7 +8,10 @@
 // TDBMaskEdit the edit is bound to no field.
 //
 // OnEnter, OnExit and OnChange are replaceable handlers called from the Qt focus
-// and text events (OnChange only while notification is on). GUI thread only.
+// and text events (OnChange only while notification is on). While nothing is
+// typed in it, the edit keeps its cursor at its first position whenever the focus,
+// a click, a new mask or a new text could leave it elsewhere (EmptyEntryCursor).
+// GUI thread only.
 #pragma once
 
 #include <QLineEdit>
@@ -41,6 +44,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString editMask_;

@@ -1,24 +1,15 @@
 #include "controls/TwwDBGrid.h"
 
+#include "controls/ControlErrors.h"
 #include "controls/GridCellDelegate.h"
 #include "controls/GridPictures.h"
 #include "controls/GridTitleHeader.h"
 #include "controls/TwwDBComboBox.h"
 #include "platform/dataset/DataSetTableModel.h"
-#include "platform/ui/DialogService.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-void showError(QWidget* grid, const std::exception& error)
-{
-    kv::DialogService::showText(kv::DialogType::Error, grid->window()->windowTitle(), QString::fromUtf8(error.what()));
-}
-
-} // namespace
 
 TwwDBGrid::TwwDBGrid(QWidget* parent) : QTableView(parent), model_(new kv::DataSetTableModel(nullptr, this))
 {
@@ -383,7 +374,7 @@ void TwwDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     try {
         dataSet->SetRecNo(current.row() + 1);
     } catch (const std::exception& error) {
-        showError(this, error);
+        kv::ShowControlError(*this, error);
         followDataSetCursor(dataSet->ShownCurrentRow());
     }
 }
@@ -404,7 +395,7 @@ void TwwDBGrid::toggleCheckBox(const QModelIndex& index)
             dataSet->Edit();
         field->SetText(field->Text() == type.checkedValue ? type.uncheckedValue : type.checkedValue);
     } catch (const std::exception& error) {
-        showError(this, error);
+        kv::ShowControlError(*this, error);
     }
     viewport()->update();
 }

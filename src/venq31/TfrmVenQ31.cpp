@@ -77,7 +77,7 @@ void TfrmVenQ31::BuildConditionPages()
     pages_->BuildResultExtras(*tsResult());
     tsResult()->installEventFilter(this);
     if (auto* choice = pages_->DateChoice())
-        choice->OnClick = [this](QObject*) { rdg04Click(); };
+        choice->OnClick = GuardedEvent(QStringLiteral("rdg04Click"), [this](QObject*) { rdg04Click(); });
     lookups_ = std::make_unique<VenQ31Lookups>(
         *Brokers(), *pages_, [this] { return module_->TextFormats().dateSettings(); }, MemoLine(4));
     HookExitChecks();
@@ -87,9 +87,11 @@ void TfrmVenQ31::BuildConditionPages()
 void TfrmVenQ31::HookExitChecks()
 {
     for (TYenMaskEdit* edit : pages_->CurrencyEdits())
-        edit->OnExit = [this, edit](QObject*) { lookups_->CheckCurrencyEdit(*edit); };
+        edit->OnExit = GuardedEvent(edit->objectName() + QStringLiteral("Exit"),
+                                    [this, edit](QObject*) { lookups_->CheckCurrencyEdit(*edit); });
     for (TSelectPanel* panel : pages_->ItemPanels())
-        panel->OnExit = [this, panel](QObject*) { lookups_->CheckItemRange(*panel); };
+        panel->OnExit = GuardedEvent(QStringLiteral("sp03aExit"),
+                                     [this, panel](QObject*) { lookups_->CheckItemRange(*panel); });
 }
 
 void TfrmVenQ31::ReadClientProfile()

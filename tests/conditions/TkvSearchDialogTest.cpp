@@ -6,7 +6,7 @@
 #include "conditions/TKvUserIntl.h"
 #include "conditions/TfrmSearchDlg.h"
 #include "conditions/TkvSearchDialog.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "support/ErrorOf.h"
 #include "support/RowNames.h"
 

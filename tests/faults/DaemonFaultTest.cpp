@@ -14,6 +14,8 @@
 #include "support/FirstCell.h"
 #include "support/TempDir.h"
 
+#include <QAction>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -112,6 +114,90 @@ TEST_F(DaemonFaultTest, SaveAfterTheDaemonDiedKeepsWhatWasTypedAndSavesItAfterTh
     EXPECT_GT(firstCell(database, "SELECT FLAG FROM PURMA WHERE MA001='S003'").toInt(), flagBefore.toInt());
     EXPECT_EQ(firstCell(database, "SELECT COUNT(*) FROM PURMA WHERE MA001='S003'"), "1");
     EXPECT_EQ(main.ChangeCount(), 0);
+}
+
+// The commands of the form run from their menu items, as the user starts them.
+void trigger(TfrmBase& form, const char* itemName)
+{
+    auto* item = form.findChild<QAction*>(QString::fromLatin1(itemName));
+    ASSERT_TRUE(item) << itemName;
+    ASSERT_TRUE(item->isEnabled()) << itemName;
+    item->trigger();
+}
+
+TEST_F(DaemonFaultTest, AddWhoseRequeryMetTheLostServerSaysSoOnceAndLeavesTheFormBrowsing)
+{
+    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
+    TfrmSingle& form = *session.form;
+    ASSERT_TRUE(session.module->ConnectServer());
+    TClientDataSet& main = *session.module->cdsMain();
+    form.OnRecordChange(main);   // the commands as the start leaves them
+
+    daemon->kill();
+    EXPECT_NO_THROW(trigger(form, "miAdd"));
+    ASSERT_EQ(dialogs.messages().size(), 1) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxTexts().first().contains("unreachable")) << boxTexts().first().toStdString();
+    EXPECT_EQ(form.EditMode(), TfrmBase::emBrowse);
+    EXPECT_NE(main.State(), dsInsert);
+    EXPECT_EQ(form.StatusPanel(0)->text(), "浏览");
+
+    daemon->restart();
+    dialogs.clear();
+    EXPECT_NO_THROW(trigger(form, "miAdd"));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(form.EditMode(), TfrmBase::emAdd);
+    EXPECT_EQ(main.State(), dsInsert);
+}
+
+TEST_F(DaemonFaultTest, AddWhoseRequeryTheServerRefusedShowsTheServersReason)
+{
+    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
+    TfrmSingle& form = *session.form;
+    ASSERT_TRUE(session.module->ConnectServer());
+    TClientDataSet& main = *session.module->cdsMain();
+    form.OnRecordChange(main);
+    // The empty result of a new record is ordered by the key fields: a key the
+    // table does not have makes the server refuse the requery.
+    session.module->SetKeyFields("NOSUCHKEY");
+
+    EXPECT_NO_THROW(trigger(form, "miAdd"));
+    ASSERT_EQ(dialogs.messages().size(), 1) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+    EXPECT_TRUE(boxTexts().first().contains("NOSUCHKEY")) << boxTexts().first().toStdString();
+    EXPECT_EQ(form.EditMode(), TfrmBase::emBrowse);
+    EXPECT_NE(main.State(), dsInsert);
+    EXPECT_TRUE(session.logText("knlBase-103").contains("NOSUCHKEY"));
+}
+
+TEST_F(DaemonFaultTest, NavigationThatMeetsTheLostServerSaysSoAndTheFormGoesOn)
+{
+    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
+    TfrmSingle& form = *session.form;
+    ASSERT_TRUE(session.module->ConnectServer());
+    TClientDataSet& main = *session.module->cdsMain();
+    form.OnRecordChange(main);
+    // On the last supplier of the first packet both steps need the next one.
+    main.Last();
+    const int lastFetched = main.RecNo();
+    ASSERT_FALSE(main.AllRecordsFetched());
+
+    daemon->kill();
+    for (const char* item : {"miNext", "miLast", "miNext"}) {
+        SCOPED_TRACE(item);
+        dialogs.clear();
+        EXPECT_NO_THROW(trigger(form, item));
+        ASSERT_EQ(dialogs.messages().size(), 1) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+        EXPECT_TRUE(boxTexts().first().contains("unreachable")) << boxTexts().first().toStdString();
+        EXPECT_TRUE(boxTexts().first().endsWith("once the application server is running again."));
+        EXPECT_EQ(main.RecNo(), lastFetched);
+        EXPECT_EQ(form.EditMode(), TfrmBase::emBrowse);
+    }
+    // What needs no server still works.
+    dialogs.clear();
+    EXPECT_NO_THROW(trigger(form, "miFirst"));
+    EXPECT_EQ(main.RecNo(), 1);
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "framework/data/DatePartTextFormat.h"
 #include "framework/data/DateTextFormat.h"
 #include "framework/data/NumberTextFormat.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TimeTextFormat.h"
 #include "platform/dataset/TClientDataSet.h"

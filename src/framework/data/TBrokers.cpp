@@ -1,7 +1,7 @@
 #include "framework/data/TBrokers.h"
 
 #include "framework/data/MessageFormat.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/automation/Dispatch.h"
 
 #include <QHash>

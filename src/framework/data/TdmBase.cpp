@@ -4,7 +4,7 @@
 #include "framework/data/AuditFields.h"
 #include "framework/data/NumberFieldRules.h"
 #include "framework/data/SelectLists.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TextHelpers.h"
 #include "platform/dataset/ControlsDisabledGuard.h"

@@ -84,6 +84,11 @@ void TdmKvQuery::AfterReconnect()
     ConnectQueryServer();
 }
 
+bool TdmKvQuery::IsConnected() const
+{
+    return TdmSingle::IsConnected() && midas1_->Connected();
+}
+
 void TdmKvQuery::ConnectQueryServer()
 {
     if (MIDAS()->Address() == QLatin1String(TSocketConnection::LocalAddress)) {

@@ -46,6 +46,9 @@ public:
 
     bool AfterConnect() override;
     void AfterReconnect() override;
+    // Both connections count: a query that met a lost daemon leaves the session
+    // to be logged in again as a lost MIDAS does.
+    bool IsConnected() const override;
     // The result opens after a query, never with the other data sets.
     void OpenDataSets() override;
     // Reads the rows of the last query into cdsBody (closed first).

@@ -3,7 +3,7 @@
 #include "environment/AlertLog.h"
 #include "environment/TKeelsonIniC.h"
 #include "framework/data/AuditFields.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/dataset/ControlsDisabledGuard.h"

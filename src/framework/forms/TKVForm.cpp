@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
@@ -90,6 +93,10 @@ bool TKVForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || destroying_)
         return false;
+    // An open menu, the menu bar in keyboard mode and a popup (a drop-down list,
+    // a calendar) spend their keys themselves: Esc closes them, not the form.
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(watched))
+        return false;
     // A key is offered once, to the widget that has the focus, not again to each
     // parent it propagates to.
     QWidget* focused = QApplication::focusWidget();
@@ -98,7 +105,13 @@ bool TKVForm::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (receiver != this && !isAncestorOf(receiver))
         return false;
-    return FormKeyDown(static_cast<QKeyEvent*>(event));
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool handled = false;
+    const bool ended = RunHandler(QStringLiteral("FormKeyDown ")
+                                      + QKeySequence(key->keyCombination()).toString(QKeySequence::PortableText),
+                                  [&] { handled = FormKeyDown(key); });
+    // A key whose handler failed has done what it could; the control does not get it too.
+    return handled || !ended;
 }
 
 TKVForm::~TKVForm() = default;
@@ -153,6 +166,9 @@ void TKVForm::Free()
     FormDestroy();
     if (OnDestroy)
         OnDestroy(this);
+    // Hidden while the whole form still exists: the focus leaves its controls now,
+    // not from within the toolkit's destructor after the form's own parts are gone.
+    hide();
     delete this;
 }
 
@@ -260,7 +276,7 @@ void TKVForm::closeEvent(QCloseEvent* event)
     case caFree:
         event->accept();
         // Freed once control is back in the event loop, never inside the caller.
-        QTimer::singleShot(0, this, [this] { Free(); });
+        QTimer::singleShot(0, this, [this] { RunHandler(QStringLiteral("Free"), [this] { Free(); }); });
         return;
     }
 }

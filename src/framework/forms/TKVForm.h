@@ -11,10 +11,15 @@
 // steps of derived classes run as overrides); Free() runs the destroy steps and
 // the OnDestroy handler while the whole object still exists, then deletes it.
 // A close action of caFree frees the form once control returns to the event loop.
+//
+// Handlers: every menu item, button, key, timer and posted request of a form runs
+// through RunHandler (ConnectHandler connects a signal that way), the one place
+// where an exception of a handler ends: no exception reaches Qt's event loop.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class TCodeConverter;
@@ -63,6 +68,32 @@ public:
     QString GetLangText(const QString& section, const QString& key, const QString& defaultText,
                         bool convert = true) const;
 
+    // Runs one handler of this form. The silent abort ends it without a word; any
+    // other exception is written to the error report (named by the form's class
+    // and `name`) and shown by ShowHandlerError. Either way what
+    // CaptureHandlerState took before the handler is put back first, so the form
+    // stays usable. A form being freed runs no handler. True when the handler
+    // ended normally.
+    bool RunHandler(const QString& name, const std::function<void()>& handler);
+    // Connects `signal` of `sender` to `handler`, run through RunHandler; the
+    // signal's arguments are not passed on.
+    template <typename Sender, typename Signal>
+    QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, const QString& name,
+                                           std::function<void()> handler)
+    {
+        return connect(sender, signal, this,
+                       [this, name, handler = std::move(handler)] { RunHandler(name, handler); });
+    }
+
+    // `handler` run through RunHandler, for the events of this form's controls
+    // (a click, entering or leaving an edit).
+    NotifyEvent GuardedEvent(const QString& name, NotifyEvent handler)
+    {
+        return [this, name, handler = std::move(handler)](QObject* sender) {
+            RunHandler(name, [&] { handler(sender); });
+        };
+    }
+
     // Embossed disabled image appended right of the glyph (twice the width).
     static QImage MakeDisabledGlyph(const QImage& glyph, QColor transparent);
     // Places the visible tool buttons left to right without gaps.
@@ -80,9 +111,17 @@ protected:
     virtual void FormDestroy() {}
 
     // Keys reach the form before the focused control (key preview); true when the
-    // form handled the key and the control must not see it.
+    // form handled the key and the control must not see it. Keys meant for an open
+    // menu, the menu bar or a popup are theirs alone: the form does not see them.
     virtual bool FormKeyDown(QKeyEvent* event) { Q_UNUSED(event); return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The error of a failed handler, for the user: an error box with its text,
+    // captioned with the form's caption.
+    virtual void ShowHandlerError(const std::exception& error);
+    // Taken before each handler: what puts the form back should the handler fail
+    // (empty: nothing to put back).
+    virtual std::function<void()> CaptureHandlerState() { return {}; }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

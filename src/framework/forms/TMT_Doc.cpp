@@ -1,5 +1,6 @@
 #include "framework/forms/TMT_Doc.h"
 
+#include "environment/AlertLog.h"
 #include "environment/TCodeConverter.h"
 #include "framework/forms/FormatDocumentError.h"
 #include "framework/forms/GridDataSource.h"
@@ -414,8 +415,9 @@ bool TMT_Doc::LoadFromServer(const kv::Variant& appServer, const QString& progra
             LoadText(text);
             return true;
         }
-    } catch (const FormatDocumentError&) {
+    } catch (const FormatDocumentError& error) {
         // A document that does not parse is as good as none.
+        WriteAlertLog(kv::FormatDocumentLogSource, error.message(), QStringLiteral("D"));
     }
     LoadText(EmptyText());
     return false;

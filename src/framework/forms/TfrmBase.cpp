@@ -10,6 +10,7 @@
 #include "platform/ui/PropertyAccess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,9 +44,15 @@ TfrmBase::TfrmBase(QWidget* owner)
     clientLayout->setContentsMargins(8, 8, 8, 8);
     layout_->addWidget(clientArea_, 1);
     BuildStatusBar();
+    focusFollower_ =
+        ConnectHandler(qApp, &QApplication::focusChanged, QStringLiteral("FollowFocus"), [this] { FollowFocus(); });
 }
 
-TfrmBase::~TfrmBase() = default;
+// The controls that go with the form move the focus as they go: this form no longer follows it.
+TfrmBase::~TfrmBase()
+{
+    disconnect(focusFollower_);
+}
 
 void TfrmBase::FormCreate()
 {
@@ -63,7 +70,7 @@ QAction* TfrmBase::AddMenuAction(QMenu* menu, const char* name, const QString& c
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    ConnectHandler(action, &QAction::triggered, action->objectName(), std::move(handler));
     menu->addAction(action);
     return action;
 }
@@ -107,7 +114,7 @@ void TfrmBase::BuildMenus()
 
     auto* functions = new QMenu(QStringLiteral("功能(&F)"), this);
     functions->setObjectName(QStringLiteral("MenuItem11"));
-    connect(functions, &QMenu::aboutToShow, this, &TfrmBase::MenuItem11Click);
+    ConnectHandler(functions, &QMenu::aboutToShow, functions->objectName(), [this] { MenuItem11Click(); });
     QAction* toolBar = AddMenuAction(functions, "miToolBar", QStringLiteral("工具栏(&S)"), QStringLiteral("Ctrl+S"),
                                      [this] { miToolBarClick(); });
     toolBar->setCheckable(true);

@@ -21,6 +21,7 @@
 #include "framework/forms/CommandRights.h"
 #include "framework/forms/TfrmRadical.h"
 
+#include <QPointer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -136,6 +137,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void ShowHandlerError(const std::exception& error) override;
+    std::function<void()> CaptureHandlerState() override;
 
     // The handlers of the menu items (the tool buttons share them).
     void miFirstClick();
@@ -157,9 +160,13 @@ protected:
     virtual QString RequiredFieldsOfFormat();
     static QString withMainDataSet(const QString& list);
     void FocusFieldControl(TClientDataSet& dataSet, TField& field);
+    // A view the user asked to save that could not be written: logged and said.
+    void ReportViewNotSaved(const QString& reason);
     // Closing question while editing; true when the form may close.
     bool FormCloseQuery();
     QWidget* ActiveGrid() const;
+    void FollowFocus();
+    void UpdateSearchCommand();
     QAction* AddMenuAction(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                            std::function<void()> handler);
     QToolButton* AddToolButton(const char* name, const QString& caption, int image, QAction* menuAction);
@@ -183,6 +190,7 @@ private:
     void LogFailure(const QString& source, const QString& message) const;
 
     void ApplyFormatDocument();
+    [[noreturn]] void RaiseRequeryFailure() const;
 
     std::unique_ptr<TMT_Doc> formatDocument_;
     int editMode_ = emBrowse;
@@ -190,7 +198,11 @@ private:
     QString requiredFields_;
     QString lastWhere_;
     QString lastOrder_;
+    // Why the last requery failed; empty after one that worked.
+    QString requeryFailure_;
     bool serverSessionLost_ = false;
+    QPointer<QWidget> activeControl_;
+    QMetaObject::Connection focusFollower_;
 
     QVBoxLayout* layout_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

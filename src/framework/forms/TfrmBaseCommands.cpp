@@ -6,6 +6,8 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
 #include "framework/forms/QuickSearch.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/PropertyAccess.h"
 
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <utility>
@@ -71,6 +74,7 @@ bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         lastOrder_ = order;
         ApplyColorFilter(where, order);
     }
+    requeryFailure_.clear();
     try {
         ResumeServerSession();
         dataSet.Close();
@@ -83,7 +87,8 @@ bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         dataSet.Open();
         return true;
     } catch (const std::exception& error) {
-        LogFailure(RequeryFailureSource, QString::fromUtf8(error.what()));
+        requeryFailure_ = QString::fromUtf8(error.what());
+        LogFailure(RequeryFailureSource, requeryFailure_);
         if (dataSet.Active())
             dataSet.Close();
         // The colour data go first and meet the same loss: one box per command.
@@ -91,6 +96,34 @@ bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
             ReportLostConnection(error);
         return false;
     }
+}
+
+// A command that needs the requeried data set stops when the requery failed:
+// silently when the user has just been told that the server is gone, else with
+// the server's reason.
+void TfrmBase::RaiseRequeryFailure() const
+{
+    if (serverSessionLost_)
+        throw kv::SilentAbort();
+    throw kv::AutomationError(requeryFailure_);
+}
+
+// A handler that fails puts cdsMain back into browse state when it found it there,
+// and the edit mode follows cdsMain: a change the user had begun stays.
+std::function<void()> TfrmBase::CaptureHandlerState()
+{
+    const bool wasEditing = IsEditing();
+    return [this, wasEditing] {
+        TClientDataSet* main = MainDataSet();
+        if (main && !wasEditing && IsEditing())
+            main->Cancel();
+        if (!IsEditing())
+            SetEditMode(emBrowse);
+        else if (editMode_ == emBrowse)
+            SetEditMode(main->State() == dsInsert ? emAdd : emEdit);
+        else
+            SetEditMode(editMode_);
+    };
 }
 
 // ---- commands ------------------------------------------------------------------------
@@ -103,6 +136,8 @@ bool TfrmBase::DoAdd(bool askFirst)
         return false;
     module->PrepareForChange();
     SetMainFilter(*module->cdsMain(), QStringLiteral("1=2"), module->KeyFields());
+    if (!module->cdsMain()->Active())
+        RaiseRequeryFailure();
     SetEditMode(emAdd);
     module->cdsMain()->Append();
     SetEditMode(emAdd);
@@ -206,16 +241,17 @@ void TfrmBase::miNextClick()
     main.Next();
 }
 
-// At the end the next packet comes from the server, and the cursor moves to its last record.
+// The last record of the whole result: fetching on demand, Last first fetches
+// what is still on the server, in large packets.
 void TfrmBase::miLastClick()
 {
     if (!HasCurrentRecord())
         return;
     TClientDataSet& main = *MainDataSet();
-    if (main.Eof() && !main.AllRecordsFetched()) {
-        kv::HourglassCursor hourglass;
-        main.GetNextPacket();
-    }
+    const bool onDemand = main.FetchOnDemand();
+    const auto restore = qScopeGuard([&main, onDemand] { main.SetFetchOnDemand(onDemand); });
+    const kv::HourglassCursor hourglass;
+    main.SetFetchOnDemand(true);
     main.Last();
 }
 
@@ -234,17 +270,37 @@ void TfrmBase::miManagerClick()
 
 // ---- search --------------------------------------------------------------------------
 
+// The form's active control: the control of this form that has or last had the
+// focus. The menu bar taking the focus to walk the menus does not change it.
+void TfrmBase::FollowFocus()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && !qobject_cast<QMenuBar*>(focused))
+        activeControl_ = focused;
+    UpdateSearchCommand();
+}
+
 QWidget* TfrmBase::ActiveGrid() const
 {
-    for (QWidget* widget = QApplication::focusWidget(); widget && widget != this; widget = widget->parentWidget())
+    for (QWidget* widget = activeControl_; widget && widget != this; widget = widget->parentWidget())
         if (isGrid(widget))
             return widget;
     return nullptr;
 }
 
+// Quick find works in a grid: the item (and with it Ctrl+F) is enabled exactly
+// while the active control is one or sits in one.
+void TfrmBase::UpdateSearchCommand()
+{
+    if (auto* search = findChild<QAction*>(QStringLiteral("mnSearch"))) {
+        search->setEnabled(ActiveGrid() != nullptr);
+        ApplyExtraRights();
+    }
+}
+
 void TfrmBase::MenuItem11Click()
 {
-    findChild<QAction*>(QStringLiteral("mnSearch"))->setEnabled(ActiveGrid() != nullptr);
+    UpdateSearchCommand();
 }
 
 void TfrmBase::mnSearchClick()
@@ -329,7 +385,10 @@ bool TfrmBase::FormCloseQuery()
 
 void TfrmBase::closeEvent(QCloseEvent* event)
 {
-    if (!IsDestroying() && !FormCloseQuery()) {
+    bool mayClose = IsDestroying();
+    if (!mayClose)
+        RunHandler(QStringLiteral("FormCloseQuery"), [&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }

@@ -110,7 +110,7 @@ void TfrmBase::ApplyFormatDocument()
     try {
         FormatDocument().ApplyToForm(this);
     } catch (const kv::FormatDocumentError& error) {
-        WriteAlertLog(QStringLiteral("knlBase-103"), error.message(), QStringLiteral("D"));
+        WriteAlertLog(kv::FormatDocumentLogSource, error.message(), QStringLiteral("D"));
     }
 }
 
@@ -260,7 +260,18 @@ void TfrmBase::SaveView()
         return;
     kv::GridViewFile file(folder, Brokers()->UserID, GetProgramId());
     if (!file.Save(ViewDataSets()))
-        WriteAlertLog(QStringLiteral("knlBase-103"), file.errorString(), QStringLiteral("D"));
+        ReportViewNotSaved(file.errorString());
+}
+
+// The user asked for the view to be kept: a view that could not be written is
+// said, and logged for whoever looks after the installation.
+void TfrmBase::ReportViewNotSaved(const QString& reason)
+{
+    WriteAlertLog(QStringLiteral("knlBase-103"), reason, QStringLiteral("D"));
+    const QString text = GetLangText(QStringLiteral("TfrmBase"), QStringLiteral("sSaveViewError"),
+                                     QStringLiteral("视图保存失败: %s"))
+                             .replace(QStringLiteral("%s"), reason);
+    Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000032"), kv::DialogButton::OK, false, {text});
 }
 
 void TfrmBase::LoadView()

@@ -29,6 +29,14 @@ bool TfrmBase::ReportLostConnection(const std::exception& error)
     return true;
 }
 
+// A handler that met a lost server says so as every command does; any other
+// error is the form root's error box.
+void TfrmBase::ShowHandlerError(const std::exception& error)
+{
+    if (!ReportLostConnection(error))
+        TfrmRadical::ShowHandlerError(error);
+}
+
 void TfrmBase::ResumeServerSession()
 {
     TdmBase* module = BaseModule();

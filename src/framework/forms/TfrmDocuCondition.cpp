@@ -79,8 +79,8 @@ void TfrmDocuCondition::CreateComponents()
     lblCondition->setBuddy(edConName);
     btnOk = createButton(this, "btnOk", QStringLiteral("确定"), okPicture);
     btnCancel = createButton(this, "btnCancel", QStringLiteral("取消"), cancelPicture);
-    connect(btnOk, &QPushButton::clicked, this, &TfrmDocuCondition::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmDocuCondition::btnCancelClick);
+    ConnectHandler(btnOk, &QPushButton::clicked, btnOk->objectName(), [this] { btnOkClick(); });
+    ConnectHandler(btnCancel, &QPushButton::clicked, btnCancel->objectName(), [this] { btnCancelClick(); });
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(4);

@@ -1,7 +1,6 @@
 #include "framework/forms/TfrmKvQuery.h"
 
 #include "controls/TFDBGrid.h"
-#include "environment/AlertLog.h"
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
@@ -57,8 +56,8 @@ TfrmKvQuery::TfrmKvQuery(QWidget* owner)
     HeadGrid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     BuildBodyPages();
     BuildViewCommands();
-    onDateFieldEnter_ = [this](QObject* sender) { DateFieldEnter(sender); };
-    onDateFieldExit_ = [this](QObject* sender) { DateFieldExit(sender); };
+    onDateFieldEnter_ = GuardedEvent(QStringLiteral("OnDateFieldEnter"), [this](QObject* sender) { DateFieldEnter(sender); });
+    onDateFieldExit_ = GuardedEvent(QStringLiteral("OnDateFieldExit"), [this](QObject* sender) { DateFieldExit(sender); });
 }
 
 TfrmKvQuery::~TfrmKvQuery() = default;
@@ -115,9 +114,10 @@ void TfrmKvQuery::BuildBodyPages()
     btnView2_->setAutoRaise(true);
     btnView2_->setIcon(kv::BrowseGlyphs::Icon(kv::BrowseGlyphs::Query));
     btnView2_->setFocusPolicy(Qt::NoFocus);
-    connect(btnView2_, &QToolButton::clicked, this, [this] { btnView2Click(); });
+    ConnectHandler(btnView2_, &QToolButton::clicked, btnView2_->objectName(), [this] { btnView2Click(); });
 
-    connect(pgBody_, &QTabWidget::currentChanged, this, [this](int index) {
+    ConnectHandler(pgBody_, &QTabWidget::currentChanged, QStringLiteral("pgBodyChange"), [this] {
+        const int index = pgBody_->currentIndex();
         pgBodyChanging(changingFrom_);
         changingFrom_ = index;
         pgBodyChange(index);
@@ -133,7 +133,7 @@ void TfrmKvQuery::BuildViewCommands()
                                  [this] { mniViewClick(); });
     }
     btnView_ = AddToolButton("btnView", ViewHint, kv::BrowseGlyphs::Query, nullptr);
-    connect(btnView_, &QToolButton::clicked, this, [this] { btnViewClick(); });
+    ConnectHandler(btnView_, &QToolButton::clicked, btnView_->objectName(), [this] { btnViewClick(); });
     if (auto* excel = findChild<QAction*>(QStringLiteral("miTable2Excel")))
         connect(excel, &QAction::triggered, this, [this] { miTable2ExcelClick(); });
     if (auto* excel = findChild<QAction*>(QStringLiteral("miTable2Excel2")))
@@ -166,7 +166,8 @@ void TfrmKvQuery::HookResultGrid()
         background = colors.background;
         text = colors.text;
     };
-    connect(gdMain_, &QAbstractItemView::doubleClicked, this, [this] { gdMainDblClick(); });
+    ConnectHandler(gdMain_, &QAbstractItemView::doubleClicked, QStringLiteral("gdMainDblClick"),
+                   [this] { gdMainDblClick(); });
 }
 
 QWidget* TfrmKvQuery::AddConditionPage(const QString& name, const QString& caption)
@@ -270,7 +271,7 @@ void TfrmKvQuery::AfterShow()
 {
     TfrmSingle::AfterShow();
     if (OpenMode() == 9)
-        RunQuery();
+        RunHandler(QStringLiteral("RunQuery"), [this] { RunQuery(); });
 }
 
 void TfrmKvQuery::SetupControls()
@@ -498,7 +499,7 @@ void TfrmKvQuery::SaveView()
         return;
     kv::GridViewFile file(folder, Brokers()->UserID, GetProgramId());
     if (!file.Save(ModuleDataSets(), QueriedPage))
-        WriteAlertLog(QStringLiteral("knlBase-103"), file.errorString(), QStringLiteral("D"));
+        ReportViewNotSaved(file.errorString());
 }
 
 // ---- conditions -------------------------------------------------------------------

@@ -216,6 +216,7 @@ private:
     static QList<QLineEdit*> EditsOf(QWidget* control);
     static bool SetEntryMask(QWidget* control, const QString& mask);
     void ReportEntryError(QLineEdit* edit);
+    void ReportDateEntryError(QLineEdit* edit);
     bool FocusBody();
     bool CheckPageDates();
     void ShowServerAnswer(bool accepted, bool hasRows);

@@ -12,6 +12,7 @@
 #include "framework/forms/RangePanel.h"
 #include "framework/forms/YearMonthEntryCheck.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace {
@@ -243,7 +244,7 @@ bool TfrmKvQuery::CheckDateControl(QWidget* control)
     }
     if (!firstFailure)
         return true;
-    ReportEntryError(firstFailure);
+    ReportDateEntryError(firstFailure);
     return false;
 }
 
@@ -257,6 +258,23 @@ bool TfrmKvQuery::CheckYearMonthControl(QWidget* control)
         return false;
     }
     return true;
+}
+
+// The date the user left is named as the screen names it, by the title of its
+// range panel or group, as the code checks of the condition edits name theirs.
+void TfrmKvQuery::ReportDateEntryError(QLineEdit* edit)
+{
+    QString caption = edit->objectName();
+    for (const QWidget* owner = edit->parentWidget(); owner && owner != this; owner = owner->parentWidget()) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(owner)) {
+            caption = group->title();
+            break;
+        }
+    }
+    const QString text =
+        QueryText("sDateError", QStringLiteral("[%s]日期格式不正确, 请重新输入!")).replace(QStringLiteral("%s"), caption);
+    KvConverter()->ShowMessageDlg(KvConverter()->ToDisplayText(text), kv::DialogType::Error, {kv::DialogButton::OK});
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmKvQuery::ReportEntryError(QLineEdit* edit)

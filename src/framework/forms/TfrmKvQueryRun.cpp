@@ -195,17 +195,16 @@ void TfrmKvQuery::RunQuery()
     QueriedPage = page;
     UpdateFooterPanels();
 
-    try {
-        kv::Variant answer;
-        const bool accepted = module->QueryServer.call(QStringLiteral("GetQueryData"), {request, answer}).toBool();
-        const bool hasRows = accepted && FetchResult();
-        ShowServerAnswer(accepted, hasRows);
-        ForceRelayout();
-        if (hasRows)
-            ShowResult();
-    } catch (const std::exception& error) {
-        KvConverter()->ShowMessageDlg(QString::fromUtf8(error.what()), kv::DialogType::Error, {kv::DialogButton::OK});
-    }
+    // A server that went away is logged in on again first; a failure here is the
+    // handler's, reported where the query was asked for.
+    ResumeServerSession();
+    kv::Variant answer;
+    const bool accepted = module->QueryServer.call(QStringLiteral("GetQueryData"), {request, answer}).toBool();
+    const bool hasRows = accepted && FetchResult();
+    ShowServerAnswer(accepted, hasRows);
+    ForceRelayout();
+    if (hasRows)
+        ShowResult();
 }
 
 void TfrmKvQuery::ForgetQueryPreparation(int page)

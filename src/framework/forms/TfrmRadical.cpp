@@ -8,6 +8,7 @@
 #include "environment/TCodeConverter.h"
 #include "environment/TKeelsonIniC.h"
 #include "platform/automation/ClassFactory.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/LookupRequestEvent.h"
 
@@ -72,6 +73,9 @@ void TfrmRadical::StartStandAlone()
         const kv::Variant parameters =
             kv::Variant::arrayOf({"KV", "CVHtux54", "CVHtux54", 0, kv::Variant::createArray(0, -1)});
         startFailed_ = !InitializeForm(parameters);
+    } catch (const kv::SilentAbort&) {
+        // The user has been told why the start stops.
+        startFailed_ = true;
     } catch (const std::exception& error) {
         kv::MessageRequest request;
         request.type = kv::DialogType::Error;
@@ -272,6 +276,10 @@ bool TfrmRadical::ConnectDataModule()
         const QString reason = dataModule_->LoginRefusal();
         failure = QStringLiteral("The login was refused: %1.")
                       .arg(reason.isEmpty() ? QStringLiteral("the application server did not accept it") : reason);
+    } catch (const kv::SilentAbort&) {
+        // The user has been told why the connection stops.
+        connectFailed_ = true;
+        return false;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -447,24 +455,29 @@ bool TfrmRadical::event(QEvent* event)
 {
     if (event->type() == kv::LookupRequestEvent::eventType()) {
         auto* request = static_cast<kv::LookupRequestEvent*>(event);
-        switch (request->message()) {
-        case kv::LookupMessage::F2Key:
-            lookupCallMode_ = 0;
-            OnF2Key(Qt::Key_F2, request->control());
-            break;
-        case kv::LookupMessage::F3Key:
-            OnF3Key(Qt::Key_F3, request->control());
-            break;
-        case kv::LookupMessage::F4Key:
-            OnF4Key(Qt::Key_F4, request->control());
-            break;
-        case kv::LookupMessage::F11Key:
-            OnF11Key(Qt::Key_F11, request->control());
-            break;
-        }
+        RunHandler(QStringLiteral("LookupRequest"), [this, request] { AnswerLookupRequest(*request); });
         return true;
     }
     return TKVForm::event(event);
+}
+
+void TfrmRadical::AnswerLookupRequest(const kv::LookupRequestEvent& request)
+{
+    switch (request.message()) {
+    case kv::LookupMessage::F2Key:
+        lookupCallMode_ = 0;
+        OnF2Key(Qt::Key_F2, request.control());
+        break;
+    case kv::LookupMessage::F3Key:
+        OnF3Key(Qt::Key_F3, request.control());
+        break;
+    case kv::LookupMessage::F4Key:
+        OnF4Key(Qt::Key_F4, request.control());
+        break;
+    case kv::LookupMessage::F11Key:
+        OnF11Key(Qt::Key_F11, request.control());
+        break;
+    }
 }
 
 bool TfrmRadical::FormKeyDown(QKeyEvent* event)

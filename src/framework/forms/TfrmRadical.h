@@ -32,6 +32,9 @@
 class TBrokers;
 class TdmRadical;
 class TInteraParam;
+namespace kv {
+class LookupRequestEvent;
+}
 
 class TfrmRadical : public TKVForm, public kv::BrokersHost {
     Q_OBJECT
@@ -155,6 +158,7 @@ protected:
     std::array<QString, 3> profileStrings_;
 
 private:
+    void AnswerLookupRequest(const kv::LookupRequestEvent& request);
     void StartStandAlone();
     bool ReportProfileFailure();
     bool ConnectDataModule();

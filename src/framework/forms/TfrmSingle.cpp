@@ -116,6 +116,9 @@ void TfrmSingle::FormCreate()
 
 void TfrmSingle::BuildSingleMenus()
 {
+    for (const auto& [name, keys] : {std::pair{"miPrior", "Ctrl+P"}, std::pair{"miNext", "Ctrl+N"}})
+        if (auto* item = findChild<QAction*>(QLatin1String(name)))
+            item->setShortcut(QKeySequence::fromString(QLatin1String(keys), QKeySequence::PortableText));
     if (auto* data = findChild<QMenu*>(QStringLiteral("MenuItem1"))) {
         data->addSeparator();
         AddMenuAction(data, "miPreview", QStringLiteral("预览(&B)"), {}, [this] { miPreviewClick(); })->setEnabled(false);
@@ -124,7 +127,7 @@ void TfrmSingle::BuildSingleMenus()
         formats->setObjectName(QStringLiteral("miVoucherFormats"));
         formats->menuAction()->setEnabled(false);
         data->addMenu(formats);
-        connect(data, &QMenu::aboutToShow, this, [this, formats] { FillVoucherFormats(formats, false); });
+        ConnectHandler(data, &QMenu::aboutToShow, data->objectName(), [this, formats] { FillVoucherFormats(formats, false); });
     }
     if (auto* functions = findChild<QMenu*>(QStringLiteral("MenuItem11"))) {
         functions->addSeparator();
@@ -139,7 +142,7 @@ void TfrmSingle::BuildSingleMenus()
 
     auto* batch = new QMenu(QStringLiteral("整批处理(&P)"), this);
     batch->setObjectName(QStringLiteral("P1"));
-    connect(batch, &QMenu::aboutToShow, this, &TfrmSingle::UpdateBatchCommands);
+    ConnectHandler(batch, &QMenu::aboutToShow, batch->objectName(), [this] { UpdateBatchCommands(); });
     AddMenuAction(batch, "miBBPrint", QStringLiteral("整批打印"), {}, [this] { miBBPrintClick(); });
     AddMenuAction(batch, "miBBSelectAll", QStringLiteral("全选"), {}, [this] { miBBSelectAllClick(); });
     AddMenuAction(batch, "miBBUnSelectAll", QStringLiteral("全不选"), {}, [this] { miBBUnSelectAllClick(); });
@@ -164,7 +167,8 @@ void TfrmSingle::BuildSingleMenus()
     auto* printFormats = new QMenu(QStringLiteral("凭证格式"), print);
     printFormats->setObjectName(QStringLiteral("miVoucherFormatsPrint"));
     print->addMenu(printFormats);
-    connect(print, &QMenu::aboutToShow, this, [this, printFormats] { FillVoucherFormats(printFormats, false); });
+    ConnectHandler(print, &QMenu::aboutToShow, print->objectName(),
+                   [this, printFormats] { FillVoucherFormats(printFormats, false); });
     auto* colors = new QMenu(this);
     colors->setObjectName(QStringLiteral("pmColorCondition"));
     auto* f2 = new QMenu(this);
@@ -173,8 +177,10 @@ void TfrmSingle::BuildSingleMenus()
         f2->addAction(QString::fromUtf8(caption));
     auto* multi = new QMenu(this);
     multi->setObjectName(QStringLiteral("pmMultiSelect"));
-    multi->addAction(QStringLiteral("全选"), this, &TfrmSingle::miBBSelectAllClick);
-    multi->addAction(QStringLiteral("全不选"), this, &TfrmSingle::miBBUnSelectAllClick);
+    ConnectHandler(multi->addAction(QStringLiteral("全选")), &QAction::triggered, QStringLiteral("pmMultiSelect.SelectAll"),
+                   [this] { miBBSelectAllClick(); });
+    ConnectHandler(multi->addAction(QStringLiteral("全不选")), &QAction::triggered,
+                   QStringLiteral("pmMultiSelect.UnSelectAll"), [this] { miBBUnSelectAllClick(); });
 }
 
 void TfrmSingle::BuildSingleToolBar()
@@ -185,7 +191,7 @@ void TfrmSingle::BuildSingleToolBar()
     if (auto* print = findChild<QToolButton*>(QStringLiteral("btnPrint"))) {
         print->setMenu(findChild<QMenu*>(QStringLiteral("popPrint")));
         print->setPopupMode(QToolButton::MenuButtonPopup);
-        connect(print, &QToolButton::clicked, this, &TfrmSingle::miPrintClick);
+        ConnectHandler(print, &QToolButton::clicked, print->objectName(), [this] { miPrintClick(); });
     }
     if (auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery")))
         query->setMenu(mnCondition_);
@@ -201,13 +207,14 @@ void TfrmSingle::BuildSingleToolBar()
     colorFilter->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     colorFilter->setMenu(findChild<QMenu*>(QStringLiteral("pmColorCondition")));
     colorFilter->setVisible(false);
-    connect(colorFilter, &QToolButton::clicked, this, [this] {
+    ConnectHandler(colorFilter, &QToolButton::clicked, colorFilter->objectName(), [this] {
         if (Hooks.colorFilter)
             Hooks.colorFilter();
     });
     QToolButton* calculator = AddToolButton("btnCalc", QStringLiteral("计算器"), 0, nullptr);
     calculator->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    connect(calculator, &QToolButton::clicked, this, [this] { InsertCalculatorValue(focusWidget()); });
+    ConnectHandler(calculator, &QToolButton::clicked, calculator->objectName(),
+                   [this] { InsertCalculatorValue(focusWidget()); });
 }
 
 void TfrmSingle::BuildPages()
@@ -235,7 +242,7 @@ void TfrmSingle::BuildPages()
     layout->addWidget(gdHead_);
     pgHead_->addTab(tbsBrowse_, QStringLiteral("信息浏览"));
 
-    connect(pgHead_, &QTabWidget::currentChanged, this, [this] { pgHeadChange(); });
+    ConnectHandler(pgHead_, &QTabWidget::currentChanged, QStringLiteral("pgHeadChange"), [this] { pgHeadChange(); });
 }
 
 // Twenty-four edits, UDF01-UDF12 and UDF51-UDF62, shown once a field binds them.
@@ -291,7 +298,8 @@ void TfrmSingle::HookGrid()
         if (EditMode() == emBrowse && IsLinkField(field.FieldName()))
             text = LinkColor;
     };
-    connect(gdHead_, &QAbstractItemView::doubleClicked, this, &TfrmSingle::gdHeadDblClick);
+    ConnectHandler(gdHead_, &QAbstractItemView::doubleClicked, QStringLiteral("gdHeadDblClick"),
+                   [this] { gdHeadDblClick(); });
 }
 
 // ---- rights, modes and pages ------------------------------------------------------
@@ -495,6 +503,11 @@ void TfrmSingle::MoveToNextPage()
 void TfrmSingle::UpdateCommandStates()
 {
     TfrmBase::UpdateCommandStates();
+    // A query is asked for in the query-by-example form: without one, Query does nothing.
+    if (!Hooks.runQuery) {
+        findChild<QAction*>(QStringLiteral("miQuery"))->setEnabled(false);
+        findChild<QToolButton*>(QStringLiteral("btnQuery"))->setEnabled(false);
+    }
     const bool editing = EditMode() != emBrowse;
     for (const char* name : {"miOK", "miCancel"})
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
@@ -995,7 +1008,7 @@ bool TfrmSingle::eventFilter(QObject* watched, QEvent* event)
             gdHead_->setCurrentIndex(index);
             linkArmed_ = false;
             if (TClientDataSet* main = gdHead_->DataSet())
-                OpenLinkedProgram(*gdHead_, *main);
+                RunHandler(QStringLiteral("gdHeadMouseDown"), [this, main] { OpenLinkedProgram(*gdHead_, *main); });
             return true;
         }
         break;

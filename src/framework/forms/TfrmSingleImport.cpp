@@ -5,6 +5,7 @@
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/dataset/TClientDataSet.h"
 
 #include <QScopedValueRollback>
@@ -56,6 +57,7 @@ void TfrmSingle::ImportRecords(const kv::DataImportDocument& document)
     int saved = 0;
     for (const kv::ImportRecord& record : document.records) {
         QString reason;
+        bool refusedByField = false;
         try {
             if (!DoAdd(true))
                 throw kv::DataImportError(QStringLiteral("无法新增"));
@@ -68,10 +70,13 @@ void TfrmSingle::ImportRecords(const kv::DataImportDocument& document)
             }
         } catch (const kv::DataImportError& error) {
             reason = error.message();
+        } catch (const kv::SilentAbort&) {
+            // A field refused its value and has said why.
+            refusedByField = true;
         } catch (const std::exception& error) {
             reason = QString::fromUtf8(error.what());
         }
-        const bool stored = reason.isEmpty() && DoSave();
+        const bool stored = !refusedByField && reason.isEmpty() && DoSave();
         if (!stored) {
             if (EditMode() != emBrowse)
                 DoCancel(false);

@@ -62,7 +62,8 @@ void TfrmSingle::FillVoucherFormats(QMenu* menu, bool rebuild)
             QAction* item = menu->addAction(KvConverter() ? KvConverter()->ToDisplayText(name) : name);
             item->setCheckable(true);
             item->setActionGroup(group);
-            connect(item, &QAction::triggered, this, [this, item] { MenuItemVoucherFormatClick(item); });
+            ConnectHandler(item, &QAction::triggered, QStringLiteral("MenuItemVoucherFormat"),
+                           [this, item] { MenuItemVoucherFormatClick(item); });
         }
         if (names.isEmpty())
             menu->addAction(QString::fromUtf8(NoFormat))->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSetTableModel.h"
 
+#include "platform/dataset/SilentAbort.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
 
@@ -214,6 +215,9 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
         dataSet->Edit();
         field->SetText(value.toString());
         return true;
+    } catch (const SilentAbort&) {
+        // The field's validation has told the user already.
+        return false;
     } catch (const std::exception& error) {
         lastError_ = QString::fromUtf8(error.what());
         return false;

@@ -2,7 +2,7 @@
 // sees, what typing stores, and refusals that show their message and keep the
 // field's old value.
 #include "framework/data/FieldTextFormats.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
 

@@ -1,6 +1,6 @@
 // The broker against a recording work-centre manager and its three services.
 #include "FakeService.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "platform/ui/ScriptedDialogService.h"
 

@@ -6,7 +6,7 @@
 #include "FakeService.h"
 #include "support/LogFiles.h"
 #include "support/ProfileInstallation.h"
-#include "framework/data/SilentAbort.h"
+#include "platform/dataset/SilentAbort.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
 #include "platform/ui/ScriptedDialogService.h"

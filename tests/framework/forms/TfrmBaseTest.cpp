@@ -12,6 +12,8 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/dataset/TSocketConnection.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "support/LogFiles.h"
+#include "support/ProfileInstallation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +34,9 @@ public:
     MessageManager() : DispatchObject("TesselWorkCenter.Manager")
     {
         addMethod("GetMessage", [](std::vector<kv::Variant>& arguments) {
-            return kv::Variant(QStringLiteral("消息 %1").arg(argument(arguments, 1).toString()));
+            const QString code = argument(arguments, 1).toString();
+            // "000032" carries a text of the caller's own.
+            return kv::Variant(code == QLatin1String("000032") ? QStringLiteral("%s") : QStringLiteral("消息 %1").arg(code));
         });
         addMethod("Connect", [](std::vector<kv::Variant>&) { return kv::Variant(0); });
     }
@@ -476,6 +480,43 @@ TEST(TfrmBaseFieldsTest, RequiredFieldLeftBlank)
 
     browse.main().FieldByName(QStringLiteral("MA002"))->SetAsString(QStringLiteral("新厂"));
     EXPECT_TRUE(browse.form->CheckRequired(browse.main()));
+}
+
+TEST(TfrmBaseTest, AViewThatCannotBeSavedIsSaidAndLogged)
+{
+    kvtest::ProfileInstallation installation;
+    // A folder below a plain file cannot be made.
+    const QString blocker = installation.folder.writeFile("blocker", "not a folder");
+    installation.writeClientFile("KeelsonC.ini", "[Client Components]\nGridViewDataPath=" + blocker.toUtf8() + "/views\n");
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    BrowseForm browse;
+    browse.form->findChild<QAction*>(QStringLiteral("NG"))->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+    EXPECT_TRUE(dialogs.messages().first().text.startsWith(QStringLiteral("视图保存失败: cannot create ")))
+        << dialogs.messages().first().text.toStdString();
+    EXPECT_TRUE(kvtest::alertLogText(installation.clientFolder(), "knlBase-103").contains("cannot create"));
+}
+
+TEST(TfrmBaseTest, AddWhoseRequeryFailedShowsTheReasonAndTheFormStaysBrowsing)
+{
+    kv::ScriptedDialogService dialogs;
+    kv::ScopedDialogService scope(dialogs);
+    BrowseForm browse;
+    // cdsMain here is a local data set: no provider answers its requery.
+    QAction* add = browse.form->findChild<QAction*>(QStringLiteral("miAdd"));
+    ASSERT_TRUE(add->isEnabled());
+    browse.form->SetEditMode(TfrmBase::emBrowse);
+    const QString browsing = browse.panel(0);
+    EXPECT_NO_THROW(add->trigger());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().type, kv::DialogType::Error);
+    EXPECT_FALSE(dialogs.messages().first().text.isEmpty());
+    EXPECT_EQ(browse.form->EditMode(), TfrmBase::emBrowse);
+    EXPECT_NE(browse.main().State(), dsInsert);
+    EXPECT_EQ(browse.panel(0), browsing);
+    EXPECT_TRUE(add->isEnabled());
 }
 
 } // namespace

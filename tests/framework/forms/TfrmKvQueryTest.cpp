@@ -481,19 +481,19 @@ TEST_F(TfrmKvQueryTest, DateAndYearMonthControlsCheckTheirEntry)
         bool billPage;
         std::function<QLineEdit*(ProbeQueryForm&)> edit;
         const char* typed;
-        bool refused;
+        const char* message;   // nullptr: accepted
     };
     const auto ed03 = [](ProbeQueryForm& f) -> QLineEdit* { return f.ed03; };
     const auto ed05 = [](ProbeQueryForm& f) -> QLineEdit* { return f.ed05; };
     const auto panelTo = [](ProbeQueryForm& f) -> QLineEdit* { return f.sp01->ToEdit(); };
     const Case cases[] = {
-        {"DateOk", false, ed03, "2024/02/29", false},
-        {"DateImpossible", false, ed03, "2023/02/29", true},
-        {"DateMonth13", false, ed03, "2023/13/01", true},
-        {"YearMonthOk", false, ed05, "2024/12", false},
-        {"YearMonthBadMonth", false, ed05, "2024/13", true},
-        {"PanelToImpossible", true, panelTo, "2024/04/31", true},
-        {"PanelToOk", true, panelTo, "2024/04/30", false},
+        {"DateOk", false, ed03, "2024/02/29", nullptr},
+        {"DateImpossible", false, ed03, "2023/02/29", "[加工币种]日期格式不正确, 请重新输入!"},
+        {"DateMonth13", false, ed03, "2023/13/01", "[加工币种]日期格式不正确, 请重新输入!"},
+        {"YearMonthOk", false, ed05, "2024/12", nullptr},
+        {"YearMonthBadMonth", false, ed05, "2024/13", "E 000005:%s"},
+        {"PanelToImpossible", true, panelTo, "2024/04/31", "[到期日期]日期格式不正确, 请重新输入!"},
+        {"PanelToOk", true, panelTo, "2024/04/30", nullptr},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -505,8 +505,8 @@ TEST_F(TfrmKvQueryTest, DateAndYearMonthControlsCheckTheirEntry)
         edit->setText(QString::fromLatin1(row.typed));
         // Leaving the control, as a query does first.
         form->pgBody()->setFocus();
-        EXPECT_EQ(messageTexts(), row.refused ? QStringList{"E 000005:%s"} : QStringList());
-        EXPECT_EQ(QApplication::focusWidget() == edit, row.refused);
+        EXPECT_EQ(messageTexts(), row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget() == edit, row.message != nullptr);
         edit->clear();
         form->pgBody()->setFocus();
     }
