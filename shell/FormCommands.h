@@ -7,9 +7,11 @@
 // through the module's own property layer ("KvModule.Properties"),
 // "get NAME PROPERTY" and "set NAME TEXT" on any other component (its "Text").
 //
-// "key" types into an open menu or drop-down list while one is shown. The form is
-// found through the controller's window handle; its components by object name. NAME "form" is the form itself; "OWNER.PART" is the child PART of
-// the component OWNER (a range panel's "from", "to").
+// "key" types into an open menu or drop-down list while one is shown; "click"
+// gives the focus first as a user's click does. The form is found through the
+// controller's window handle; its components by object name. NAME "form" is the
+// form itself; "OWNER.PART" is the child PART of the component OWNER (a range
+// panel's "from", "to").
 #pragma once
 
 #include "ScriptRunner.h"
