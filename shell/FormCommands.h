@@ -12,7 +12,8 @@
 // the component OWNER (a range panel's "from", "to"). While a modal dialog is shown
 // over the form (DialogOnTop), a name is looked up in the dialog first, then in the
 // form; "key" types into the dialog and "shot" takes the dialog's picture. "key"
-// types into an open menu or drop-down list while one is shown.
+// types into an open menu or drop-down list while one is shown; "click" gives the
+// focus first as a user's click does.
 #pragma once
 
 #include "ScriptRunner.h"

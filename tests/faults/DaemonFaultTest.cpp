@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <memory>
 #include <gtest/gtest.h>
 
 using kv::Variant;
@@ -26,12 +27,24 @@ namespace {
 
 const QString DaemonHost = QStringLiteral("127.0.0.5");
 
+using SingleSession = kvtest::ConnectedForm<TdmSingle, TfrmSingle>;
+
 class DaemonFaultTest : public ::testing::Test {
 protected:
     DaemonFaultTest() : dialogsGuard(dialogs)
     {
         kv::server::DemoData::ensure(database);
         daemon = std::make_unique<kvtest::DaemonProcess>(DaemonHost, database);
+    }
+
+    // A head form logged in on the daemon, its commands as the start leaves them.
+    std::unique_ptr<SingleSession> loggedInSession()
+    {
+        auto session = std::make_unique<SingleSession>(database, DaemonHost, daemon->port(), "dmSingle",
+                                                       SingleSession::Session{DemoIdentity::user, "SYS150=Y"});
+        EXPECT_TRUE(session->module->ConnectServer());
+        session->form->OnRecordChange(*session->module->cdsMain());
+        return session;
     }
 
     QStringList boxTexts() const { return kvtest::boxTexts(dialogs); }
@@ -42,8 +55,6 @@ protected:
     kv::ScopedDialogService dialogsGuard;
     std::unique_ptr<kvtest::DaemonProcess> daemon;
 };
-
-using SingleSession = kvtest::ConnectedForm<TdmSingle, TfrmSingle>;
 
 TEST_F(DaemonFaultTest, RequeryAfterTheDaemonDiedMidQuerySaysSoAndWorksAfterTheRestart)
 {
@@ -127,11 +138,9 @@ void trigger(TfrmBase& form, const char* itemName)
 
 TEST_F(DaemonFaultTest, AddWhoseRequeryMetTheLostServerSaysSoOnceAndLeavesTheFormBrowsing)
 {
-    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
-    TfrmSingle& form = *session.form;
-    ASSERT_TRUE(session.module->ConnectServer());
-    TClientDataSet& main = *session.module->cdsMain();
-    form.OnRecordChange(main);   // the commands as the start leaves them
+    const std::unique_ptr<SingleSession> session = loggedInSession();
+    TfrmSingle& form = *session->form;
+    TClientDataSet& main = *session->module->cdsMain();
 
     daemon->kill();
     EXPECT_NO_THROW(trigger(form, "miAdd"));
@@ -151,14 +160,12 @@ TEST_F(DaemonFaultTest, AddWhoseRequeryMetTheLostServerSaysSoOnceAndLeavesTheFor
 
 TEST_F(DaemonFaultTest, AddWhoseRequeryTheServerRefusedShowsTheServersReason)
 {
-    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
-    TfrmSingle& form = *session.form;
-    ASSERT_TRUE(session.module->ConnectServer());
-    TClientDataSet& main = *session.module->cdsMain();
-    form.OnRecordChange(main);
+    const std::unique_ptr<SingleSession> session = loggedInSession();
+    TfrmSingle& form = *session->form;
+    TClientDataSet& main = *session->module->cdsMain();
     // The empty result of a new record is ordered by the key fields: a key the
     // table does not have makes the server refuse the requery.
-    session.module->SetKeyFields("NOSUCHKEY");
+    session->module->SetKeyFields("NOSUCHKEY");
 
     EXPECT_NO_THROW(trigger(form, "miAdd"));
     ASSERT_EQ(dialogs.messages().size(), 1) << boxTexts().join('\n').toStdString();
@@ -166,16 +173,14 @@ TEST_F(DaemonFaultTest, AddWhoseRequeryTheServerRefusedShowsTheServersReason)
     EXPECT_TRUE(boxTexts().first().contains("NOSUCHKEY")) << boxTexts().first().toStdString();
     EXPECT_EQ(form.EditMode(), TfrmBase::emBrowse);
     EXPECT_NE(main.State(), dsInsert);
-    EXPECT_TRUE(session.logText("knlBase-103").contains("NOSUCHKEY"));
+    EXPECT_TRUE(session->logText("knlBase-103").contains("NOSUCHKEY"));
 }
 
 TEST_F(DaemonFaultTest, NavigationThatMeetsTheLostServerSaysSoAndTheFormGoesOn)
 {
-    SingleSession session(database, DaemonHost, daemon->port(), "dmSingle", {DemoIdentity::user, "SYS150=Y"});
-    TfrmSingle& form = *session.form;
-    ASSERT_TRUE(session.module->ConnectServer());
-    TClientDataSet& main = *session.module->cdsMain();
-    form.OnRecordChange(main);
+    const std::unique_ptr<SingleSession> session = loggedInSession();
+    TfrmSingle& form = *session->form;
+    TClientDataSet& main = *session->module->cdsMain();
     // On the last supplier of the first packet both steps need the next one.
     main.Last();
     const int lastFetched = main.RecNo();

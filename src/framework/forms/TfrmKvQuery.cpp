@@ -56,8 +56,10 @@ TfrmKvQuery::TfrmKvQuery(QWidget* owner)
     HeadGrid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     BuildBodyPages();
     BuildViewCommands();
-    onDateFieldEnter_ = GuardedEvent(QStringLiteral("OnDateFieldEnter"), [this](QObject* sender) { DateFieldEnter(sender); });
-    onDateFieldExit_ = GuardedEvent(QStringLiteral("OnDateFieldExit"), [this](QObject* sender) { DateFieldExit(sender); });
+    onDateFieldEnter_ =
+        GuardedEvent(QStringLiteral("OnDateFieldEnter"), [this](QObject* sender) { DateFieldEnter(sender); });
+    onDateFieldExit_ =
+        GuardedEvent(QStringLiteral("OnDateFieldExit"), [this](QObject* sender) { DateFieldExit(sender); });
 }
 
 TfrmKvQuery::~TfrmKvQuery() = default;

@@ -271,8 +271,8 @@ void TfrmKvQuery::ReportDateEntryError(QLineEdit* edit)
             break;
         }
     }
-    const QString text =
-        QueryText("sDateError", QStringLiteral("[%s]日期格式不正确, 请重新输入!")).replace(QStringLiteral("%s"), caption);
+    const QString text = QueryText("sDateError", QStringLiteral("[%s]日期格式不正确, 请重新输入!"))
+                             .replace(QStringLiteral("%s"), caption);
     KvConverter()->ShowMessageDlg(KvConverter()->ToDisplayText(text), kv::DialogType::Error, {kv::DialogButton::OK});
     edit->setFocus(Qt::OtherFocusReason);
 }

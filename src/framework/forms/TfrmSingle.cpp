@@ -127,7 +127,8 @@ void TfrmSingle::BuildSingleMenus()
         formats->setObjectName(QStringLiteral("miVoucherFormats"));
         formats->menuAction()->setEnabled(false);
         data->addMenu(formats);
-        ConnectHandler(data, &QMenu::aboutToShow, data->objectName(), [this, formats] { FillVoucherFormats(formats, false); });
+        ConnectHandler(data, &QMenu::aboutToShow, data->objectName(),
+                       [this, formats] { FillVoucherFormats(formats, false); });
     }
     if (auto* functions = findChild<QMenu*>(QStringLiteral("MenuItem11"))) {
         functions->addSeparator();
@@ -177,8 +178,8 @@ void TfrmSingle::BuildSingleMenus()
         f2->addAction(QString::fromUtf8(caption));
     auto* multi = new QMenu(this);
     multi->setObjectName(QStringLiteral("pmMultiSelect"));
-    ConnectHandler(multi->addAction(QStringLiteral("全选")), &QAction::triggered, QStringLiteral("pmMultiSelect.SelectAll"),
-                   [this] { miBBSelectAllClick(); });
+    ConnectHandler(multi->addAction(QStringLiteral("全选")), &QAction::triggered,
+                   QStringLiteral("pmMultiSelect.SelectAll"), [this] { miBBSelectAllClick(); });
     ConnectHandler(multi->addAction(QStringLiteral("全不选")), &QAction::triggered,
                    QStringLiteral("pmMultiSelect.UnSelectAll"), [this] { miBBUnSelectAllClick(); });
 }
