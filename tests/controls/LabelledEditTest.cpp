@@ -1,6 +1,6 @@
 // Labelled edits and combo boxes keep their caption label, and the button edit its
 // lookup button, beside them.
-#include "LookupFormStub.h"
+#include "support/LookupFormStub.h"
 #include "controls/TGSpeedButton.h"
 #include "controls/TKvBtnDBEdit.h"
 #include "controls/TKvComboBox.h"

@@ -1,5 +1,6 @@
 // Lookup buttons serve one edit each, keep beside it and ask the form for a lookup.
-#include "LookupFormStub.h"
+#include "platform/ui/ScriptedDialogService.h"
+#include "support/LookupFormStub.h"
 #include "controls/TF2Button.h"
 
 #include <QLineEdit>

@@ -63,4 +63,17 @@ TEST_F(InquiryStarted, AnUnknownCurrencyIsSaidAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), component(QStringLiteral("sp01.from")));
 }
 
+TEST_F(InquiryStarted, ATraditionalClientShowsTraditionalScriptAndAsksInIt)
+{
+    kvtest::InstallationLayout traditional = demoLayout();
+    traditional.uiCodePage = 950;
+    install(traditional);
+    ASSERT_TRUE(start());
+
+    EXPECT_EQ(component<QTabWidget>(QStringLiteral("pgHead")).tabText(0), "詳細字段");
+    page(QStringLiteral("pgBody"), 1);
+    pressKeys(QStringLiteral("F9"));
+    EXPECT_EQ(requestLines().value(13), "request 13 CHT");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Year-months, years, month-days, months and days: display, entry, checks with
 // their message codes, and masks.
+#include "DateTextRow.h"
 #include "framework/data/DatePartTextFormat.h"
 
 #include <gtest/gtest.h>
@@ -7,27 +8,14 @@
 namespace kv {
 namespace {
 
-struct PartRow {
-    int kind;
-    const char* separator;
-    const char* input;
-    const char* expected;
-};
-
-DateTextSettings settingsOf(const PartRow& row)
-{
-    return DateTextSettings{row.kind, QString::fromUtf8(row.separator)};
-}
-
-std::string describe(const PartRow& row)
-{
-    return "kind " + std::to_string(row.kind) + " separator '" + row.separator + "' input '" + row.input + "'";
-}
+using kvtest::DateTextRow;
+using kvtest::describe;
+using kvtest::settingsOf;
 
 template <typename Function>
-void expectRows(std::initializer_list<PartRow> rows, Function function)
+void expectRows(std::initializer_list<DateTextRow> rows, Function function)
 {
-    for (const PartRow& row : rows) {
+    for (const DateTextRow& row : rows) {
         SCOPED_TRACE(describe(row));
         EXPECT_EQ(function(QString::fromUtf8(row.input), settingsOf(row)).toStdString(), std::string(row.expected));
     }

@@ -1,5 +1,6 @@
 // Full dates and date-times: display, entry, the date check and the masks, in
 // all five date kinds and several separators.
+#include "DateTextRow.h"
 #include "framework/data/DateTextFormat.h"
 
 #include <gtest/gtest.h>
@@ -7,22 +8,9 @@
 namespace kv {
 namespace {
 
-struct DateTextRow {
-    int kind;
-    const char* separator;
-    const char* input;
-    const char* expected;
-};
-
-DateTextSettings settingsOf(const DateTextRow& row)
-{
-    return DateTextSettings{row.kind, QString::fromUtf8(row.separator)};
-}
-
-std::string describe(const DateTextRow& row)
-{
-    return "kind " + std::to_string(row.kind) + " separator '" + row.separator + "' input '" + row.input + "'";
-}
+using kvtest::DateTextRow;
+using kvtest::describe;
+using kvtest::settingsOf;
 
 TEST(DateTextFormat, ShowsStoredDatesInTheCompanysLayout)
 {

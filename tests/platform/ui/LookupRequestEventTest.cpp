@@ -1,5 +1,6 @@
 // Lookup requests reach the form synchronously with their message number and control.
 #include "platform/ui/LookupRequestEvent.h"
+#include "support/LookupFormStub.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -7,31 +8,9 @@
 
 namespace {
 
-class LookupForm : public QWidget {
-public:
-    struct Request {
-        int messageNumber;
-        QWidget* control;
-    };
-    std::vector<Request> requests;
-    bool handles = true;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != kv::LookupRequestEvent::eventType())
-            return QWidget::event(event);
-        auto* request = static_cast<kv::LookupRequestEvent*>(event);
-        requests.push_back({request->messageNumber(), request->control()});
-        if (!handles)
-            event->ignore();
-        return handles;
-    }
-};
-
 TEST(LookupRequestEventTest, EachLookupMessageArrivesBeforeTheSendReturns)
 {
-    LookupForm form;
+    LookupFormStub form;
     auto* edit = new QLineEdit(&form);
     const struct {
         int messageNumber;
@@ -55,7 +34,7 @@ TEST(LookupRequestEventTest, EachLookupMessageArrivesBeforeTheSendReturns)
 
 TEST(LookupRequestEventTest, AFormThatDeclinesOrIsMissingReportsFalse)
 {
-    LookupForm form;
+    LookupFormStub form;
     form.handles = false;
     EXPECT_FALSE(kv::sendLookupRequest(&form, 0x40A, nullptr));
     EXPECT_EQ(form.requests.size(), 1u);

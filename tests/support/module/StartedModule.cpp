@@ -46,13 +46,6 @@ QString demoCompanyTemplate()
     return path;
 }
 
-InstallationLayout demoLayout()
-{
-    InstallationLayout layout;
-    layout.serverLibrary = QCoreApplication::applicationDirPath() + QStringLiteral("/libkvappserver.so");
-    return layout;
-}
-
 kv::Variant startArray(const ModuleStart& how)
 {
     std::vector<kv::Variant> elements{kv::Variant(how.user), kv::Variant(how.company), kv::Variant(how.database),
@@ -83,6 +76,13 @@ StartedModule::~StartedModule()
         controller_->FreeForm(false);
     controller_.reset();
     settle();
+}
+
+InstallationLayout StartedModule::demoLayout()
+{
+    InstallationLayout layout;
+    layout.serverLibrary = QCoreApplication::applicationDirPath() + QStringLiteral("/libkvappserver.so");
+    return layout;
 }
 
 void StartedModule::install(const InstallationLayout& layout)

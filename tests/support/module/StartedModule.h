@@ -89,6 +89,9 @@ protected:
     StartedModule();
     ~StartedModule() override;
 
+    // The demo installation's layout, to change and install() before start():
+    //   InstallationLayout layout = demoLayout(); layout.uiCodePage = 950; install(layout);
+    static InstallationLayout demoLayout();
     // Lays the installation out again as `layout` says; the demo company stays.
     void install(const InstallationLayout& layout);
     const InstallationWriter& installation() const { return installation_; }

@@ -1,21 +1,16 @@
-// A top-level window standing in for a form: it records the lookup requests its
-// controls send (message number and control) and can show itself active, so
-// that controls can take the focus under the offscreen platform.
+// LookupFormStub: a top-level window standing in for a form. It records the
+// lookup requests its controls send (message number and control), accepts them
+// unless told to decline (`handles`), and can show itself active, so that
+// controls can take the focus under the offscreen platform. Suites that use it
+// link the dialog service's library (platform/ui).
 #pragma once
 
 #include "platform/ui/LookupRequestEvent.h"
-#include "platform/ui/ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
-}
 
 struct LookupRequestSeen {
     int messageNumber;
@@ -34,6 +29,7 @@ public:
     }
 
     std::vector<LookupRequestSeen> requests;
+    bool handles = true;
 
 protected:
     bool event(QEvent* event) override
@@ -42,6 +38,8 @@ protected:
             return QWidget::event(event);
         auto* request = static_cast<kv::LookupRequestEvent*>(event);
         requests.push_back({request->messageNumber(), request->control()});
-        return true;
+        if (!handles)
+            event->ignore();
+        return handles;
     }
 };
