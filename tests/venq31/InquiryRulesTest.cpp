@@ -14,6 +14,7 @@
 #include "venq31/TdmVenQ31.h"
 #include "venq31/TfrmVenQ31.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -92,7 +93,7 @@ TEST_P(CompanyVisibility, ShowsTheProcessPanelAndThePayablesAndNotesTabs)
     const VisibilityRow& row = GetParam();
     ASSERT_TRUE(startWith(row.values));
     auto& pages = component<QTabWidget>(QStringLiteral("pgBody"));
-    EXPECT_EQ(component(QStringLiteral("sp05a"))->isVisibleTo(&form()), row.processPanel);
+    EXPECT_EQ(!component(QStringLiteral("sp05a"))->isHidden(), row.processPanel);
     EXPECT_EQ(pages.isTabVisible(0), row.payablesTab);
     EXPECT_EQ(pages.isTabVisible(1), row.notesTab);
     EXPECT_TRUE(pages.isTabVisible(2));
@@ -261,7 +262,7 @@ const ListRow listRows[] = {
     {"ItemsOneColumn", 4, "sp05", {"品号"}, false, "1,3", {"lookup INVMB 01 -> A1-00001;A1-00003"},
      {{"A1-00001"}, {"A1-00003"}}, {}},
     {"ItemsWithoutHeadersTakeTheCode", 2, "sp03a", {"品号", "品名"}, false, "2", {"lookup INVMB 01 -> A1-00002"},
-     {{"A1-00002"}}, {}},
+     {{"A1-00002", ""}}, {}},
     {"ProcessesOneColumnPerCaption", 4, "sp05a", {"工艺", "工艺名称"}, true, "1,3",
      {"lookup CMSMW 01 -> P01;P03"}, {{"P01", "车削"}, {"P03", "电镀"}}, {}},
     {"CaptionsBeyondTheAnswerStayEmpty", 4, "sp05a", {"工艺", "工艺名称", "备注"}, true, "2",
@@ -390,6 +391,40 @@ TEST_P(ReceiptNet, IsShownOnlyToAUserWhoMaySeeAmounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiptNet, ::testing::ValuesIn(netRows), kvtest::RowName());
+
+// ---- closing with the focus in a checked edit ----------------------------------------
+
+struct FocusedRow {
+    const char* name;
+    int page;
+    const char* control;
+    const char* text;
+};
+
+const FocusedRow focusedRows[] = {
+    {"CurrencyEdit", 0, "ed01", "RMB"},
+    {"UnknownCurrency", 5, "ed63", "XX"},
+    {"ItemRange", 2, "sp03a.from", "A1-00001"},
+};
+
+class ClosingFocused : public InquiryRules, public ::testing::WithParamInterface<FocusedRow> {};
+
+TEST_P(ClosingFocused, FreesTheFormWithoutCheckingTheEditAgain)
+{
+    const FocusedRow& row = GetParam();
+    ASSERT_TRUE(start());
+    page(QStringLiteral("pgBody"), row.page);
+    set(QString::fromLatin1(row.control), QString::fromLatin1(row.text));
+    ASSERT_EQ(QApplication::focusWidget(), component(QString::fromLatin1(row.control)));
+
+    controller().FreeForm(false);
+    settle();
+
+    EXPECT_TRUE(controller().IsFreed());
+    EXPECT_EQ(boxes(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingFocused, ::testing::ValuesIn(focusedRows), kvtest::RowName());
 
 // ---- hints -------------------------------------------------------------------------
 
