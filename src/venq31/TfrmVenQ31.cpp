@@ -52,7 +52,13 @@ TfrmVenQ31::TfrmVenQ31(QWidget* owner)
     resize(900, 640);
 }
 
-TfrmVenQ31::~TfrmVenQ31() = default;
+// The base classes take the window down after this form's members are gone, and
+// the focus leaving an edit then must find no check that needs them.
+TfrmVenQ31::~TfrmVenQ31()
+{
+    if (pages_)
+        HookExitChecks(false);
+}
 
 void TfrmVenQ31::FormCreate()
 {
@@ -80,18 +86,24 @@ void TfrmVenQ31::BuildConditionPages()
         choice->OnClick = GuardedEvent(QStringLiteral("rdg04Click"), [this](QObject*) { rdg04Click(); });
     lookups_ = std::make_unique<VenQ31Lookups>(
         *Brokers(), *pages_, [this] { return module_->TextFormats().dateSettings(); }, MemoLine(4));
-    HookExitChecks();
+    HookExitChecks(true);
 }
 
-// ed01Exit to ed63Exit, and sp03aExit on every item range.
-void TfrmVenQ31::HookExitChecks()
+// ed01Exit to ed63Exit, and sp03aExit on every item range; `hooked` false takes them off.
+void TfrmVenQ31::HookExitChecks(bool hooked)
 {
-    for (TYenMaskEdit* edit : pages_->CurrencyEdits())
-        edit->OnExit = GuardedEvent(edit->objectName() + QStringLiteral("Exit"),
-                                    [this, edit](QObject*) { lookups_->CheckCurrencyEdit(*edit); });
-    for (TSelectPanel* panel : pages_->ItemPanels())
-        panel->OnExit = GuardedEvent(QStringLiteral("sp03aExit"),
-                                     [this, panel](QObject*) { lookups_->CheckItemRange(*panel); });
+    for (TYenMaskEdit* edit : pages_->CurrencyEdits()) {
+        edit->OnExit = nullptr;
+        if (hooked)
+            edit->OnExit = GuardedEvent(edit->objectName() + QStringLiteral("Exit"),
+                                        [this, edit](QObject*) { lookups_->CheckCurrencyEdit(*edit); });
+    }
+    for (TSelectPanel* panel : pages_->ItemPanels()) {
+        panel->OnExit = nullptr;
+        if (hooked)
+            panel->OnExit = GuardedEvent(QStringLiteral("sp03aExit"),
+                                         [this, panel](QObject*) { lookups_->CheckItemRange(*panel); });
+    }
 }
 
 void TfrmVenQ31::ReadClientProfile()
@@ -188,6 +200,9 @@ void TfrmVenQ31::SetupControls()
     pages_->ProcessPanel()->setVisible(CompanyValue("sys079") != no);
     pgBody()->setTabVisible(0, CompanyValue("sys040") != no);
     pgBody()->setTabVisible(1, CompanyValue("sys044") != no);
+    // The form never opens on a page the company hides.
+    while (StartPage < pgBody()->count() - 1 && !pgBody()->isTabVisible(StartPage))
+        ++StartPage;
 }
 
 void TfrmVenQ31::rdg04Click()

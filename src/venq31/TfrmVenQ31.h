@@ -74,7 +74,7 @@ private:
     static QHBoxLayout* WithButtonRoom(QWidget* edit, bool button);
     void BuildMemo();
     void BuildConditionPages();
-    void HookExitChecks();
+    void HookExitChecks(bool hooked);
     void DefinePages();
     QString MemoLine(int line) const;
     QString CompanyValue(const char* key) const;

@@ -20,6 +20,9 @@ namespace {
 
 const QString CurrencyHint = QStringLiteral("[F2]币种信息查询");
 const QString DateHint = QStringLiteral("[F2]日期快手");
+const QString ItemHint = QStringLiteral("[F2]品号信息查询");
+const QString ProcessHint = QStringLiteral("[F2]工艺信息查询");
+const QString ChoiceHint = QStringLiteral("用户自定输入方式");
 
 constexpr int ItemCodeLength = 20;
 constexpr int CurrencyCodeLength = 4;
@@ -39,6 +42,12 @@ void CloseGrid(QGridLayout* grid)
 {
     grid->setRowStretch(grid->rowCount(), 1);
     grid->setColumnStretch(grid->columnCount(), 1);
+}
+
+// Both edits of a range and their buttons name the lookup F2 opens there.
+void HintLookup(TSelectPanel* panel, const QString& hint)
+{
+    panel->SetChildHints({ChoiceHint, hint, hint, hint, hint});
 }
 
 // An edit with its lookup button: the button keeps itself at the edit's right,
@@ -141,7 +150,7 @@ TSelectPanel* VenQ31ConditionPages::RangePanel(QWidget* page, const char* name, 
 TSelectPanel* VenQ31ConditionPages::DatePanel(QWidget* page, const char* name, const char* caption)
 {
     TSelectPanel* panel = RangePanel(page, name, caption);
-    panel->SetChildHints({QString(), DateHint, DateHint, DateHint, DateHint});
+    HintLookup(panel, DateHint);
     datePanels_.append(panel);
     return panel;
 }
@@ -149,6 +158,7 @@ TSelectPanel* VenQ31ConditionPages::DatePanel(QWidget* page, const char* name, c
 TSelectPanel* VenQ31ConditionPages::ItemPanel(QWidget* page, const char* name, const char* caption)
 {
     TSelectPanel* panel = RangePanel(page, name, caption);
+    HintLookup(panel, ItemHint);
     itemPanels_.append(panel);
     return panel;
 }
@@ -263,6 +273,7 @@ void VenQ31ConditionPages::BuildPricingPage()
 
     grid->addWidget(ItemPanel(page, "sp05", "选择产品品号"), 1, 0);
     processPanel_ = RangePanel(page, "sp05a", "选择工艺");
+    HintLookup(processPanel_, ProcessHint);
     grid->addWidget(processPanel_, 2, 0);
     grid->addWidget(CurrencyGroup(page, "gb54", "ed54", "btn54"), 0, 1);
     CloseGrid(grid);

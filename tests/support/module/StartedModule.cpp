@@ -102,7 +102,7 @@ bool StartedModule::start(const ModuleStart& how)
 {
     manager_ = std::make_shared<kvshell::WorkCenterManager>(how.dependencyVersion, kvshell::MessageCatalogue::builtIn());
     const auto services = std::make_shared<kvshell::ServiceDatabase>();
-    const kvshell::LookUpWindowService::Report report = [](const QString&) {};
+    const kvshell::LookUpWindowService::Report report = [this](const QString& line) { windowLines_ << line; };
     manager_->setServices({std::make_shared<kvshell::ValidatorService>(services),
                            std::make_shared<kvshell::LookUpWindowService>(services, picks_, report),
                            std::make_shared<kvshell::CounterService>(services)});

@@ -129,6 +129,9 @@ protected:
     QStringList boxes() const;
     // The work centre's lookup windows take these picks ("2", "1,3", "ok", "cancel").
     kvshell::WindowPicks& windowPicks() const { return *picks_; }
+    // One line per lookup or date window the work centre opened, as kvshell's
+    // "lookup" and "day" lines read ("lookup CMSMF 01 -> HKD", "day  -> cancel").
+    QStringList windowLines() const { return windowLines_; }
     QList<std::int32_t> notifications() const { return notifications_; }
 
     // The last request the process's query server received since the test began.
@@ -147,6 +150,7 @@ private:
     std::shared_ptr<kvshell::WindowPicks> picks_;
     std::shared_ptr<kvshell::WorkCenterManager> manager_;
     QList<std::int32_t> notifications_;
+    QStringList windowLines_;
     std::int32_t initAnswer_ = -1;
     QString startError_;
     // Last: freed first, while everything it may still call is there.
