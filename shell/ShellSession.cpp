@@ -32,6 +32,7 @@ ShellSession::ShellSession(ShellOptions options)
     attachServices();
     formCommands_.registerInto(runner_);
     inspectCommands_.registerInto(runner_);
+    exportCommand_.registerInto(runner_);
     registerSessionCommands();
 }
 

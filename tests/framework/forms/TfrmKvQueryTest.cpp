@@ -216,6 +216,8 @@ public:
         TfrmKvQuery::SetDefaultConditionBuilder(std::make_shared<kv::ConditionMapBuilder>());
         form = new ProbeQueryForm;
         form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
+        // The module hooks the spreadsheet export in; this level only offers its entries.
+        form->Hooks.exportGrid = [](TfrmRadical&, const kv::GridExportRequest&) { return kv::GridExportResult(); };
         form->FormCreate();
         TBrokers& brokers = *form->Brokers();
         brokers.UserID = QLatin1String(DemoIdentity::user);
