@@ -38,20 +38,26 @@ bool isStoredDate(const QString& stored)
 
 } // namespace
 
-ExportColumn::ExportColumn(TwwDBGrid& grid, TField& field)
+ExportColumn::ExportColumn(TwwDBGrid& grid, TField& field, const QHash<QString, int>& moneyDecimals)
     : grid_(&grid), field_(&field), kind_(kindOf(field))
 {
     comboText_ = kind_ == Kind::Text && grid.ControlTypeOf(field).control == TwwDBGrid::CellControl::CustomEdit;
-    if (kind_ == Kind::Number)
-        readDisplayFormat();
+    if (kind_ != Kind::Number)
+        return;
+    readDisplayFormat();
+    const auto money = moneyDecimals.constFind(field.FieldName().toUpper());
+    if (decimals_ < 0 && money != moneyDecimals.constEnd()) {
+        decimals_ = *money;
+        thousands_ = true;
+    }
 }
 
-QList<ExportColumn> ExportColumn::columnsOf(TwwDBGrid& grid)
+QList<ExportColumn> ExportColumn::columnsOf(TwwDBGrid& grid, const QHash<QString, int>& moneyDecimals)
 {
     QList<ExportColumn> columns;
     for (TField* field : grid.VisibleFields())
         if (field->FieldName().compare(QLatin1String(TdmSingle::SelectionFieldName), Qt::CaseInsensitive) != 0)
-            columns.append(ExportColumn(grid, *field));
+            columns.append(ExportColumn(grid, *field, moneyDecimals));
     return columns;
 }
 

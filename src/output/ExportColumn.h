@@ -3,9 +3,10 @@
 //
 // The columns are the grid's visible fields in the order the grid shows them,
 // without the selection column ("MultiSelected"), which is screen state, not
-// data. Each column knows what kind of cell it makes: numbers (money with the
-// fixed decimals and thousands sign of its display format; other numbers as the
-// spreadsheet shows numbers), whole numbers, "Y"/"N" for booleans, dates, and
+// data. Each column knows what kind of cell it makes: numbers (with the fixed
+// decimals and thousands sign of their display format, money shown without
+// fixed decimals with its currency's; other numbers as the spreadsheet shows
+// numbers), whole numbers, "Y"/"N" for booleans, dates, and
 // text. A text column whose display shows a stored "yyyymmdd" in the company's
 // date style (the date columns of the query results and the head) makes date
 // cells; a coded column shown through a combo box makes the text the grid shows.
@@ -16,6 +17,7 @@
 #include "framework/data/DateTextSettings.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,10 +46,11 @@ public:
     enum class Kind { Text, Number, Integer, Boolean, Date };
     using CellTextHook = std::function<QString(TClientDataSet& dataSet, const QString& text, const QString& fieldName)>;
 
-    ExportColumn(TwwDBGrid& grid, TField& field);
+    // `moneyDecimals`: money fields by upper-case name, with their currency's decimals.
+    ExportColumn(TwwDBGrid& grid, TField& field, const QHash<QString, int>& moneyDecimals = {});
 
     // The columns a grid shows, in its order.
-    static QList<ExportColumn> columnsOf(TwwDBGrid& grid);
+    static QList<ExportColumn> columnsOf(TwwDBGrid& grid, const QHash<QString, int>& moneyDecimals = {});
 
     TField& field() const { return *field_; }
     QString title() const;

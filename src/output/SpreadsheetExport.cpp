@@ -105,7 +105,7 @@ GridExportResult SpreadsheetExport::run()
         auto discard = qScopeGuard([&writer] { writer->discard(); });
         int rows = 0;
         {
-            const ControlsDisabledGuard controls(*dataSet, ControlsDisabledGuard::Position::Restore);
+            const ControlsDisabledGuard controls(*dataSet);
             const StatusWindow status(&form_);
             rows = writeSheet(*writer, *dataSet, *status.window);
         }
@@ -167,7 +167,7 @@ void SpreadsheetExport::startWriter(ExportSheetWriter& writer)
 
 int SpreadsheetExport::writeSheet(ExportSheetWriter& writer, TClientDataSet& dataSet, TfrmShowStatus& status)
 {
-    const QList<ExportColumn> columns = ExportColumn::columnsOf(*request_.grid);
+    const QList<ExportColumn> columns = ExportColumn::columnsOf(*request_.grid, request_.moneyDecimals);
     const std::int64_t announced = dataSet.ProviderRecordCount();
     const int known = announced > dataSet.ShownRecordCount() ? int(qMin<std::int64_t>(announced, INT_MAX))
                                                              : dataSet.ShownRecordCount();

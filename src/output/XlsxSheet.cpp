@@ -130,7 +130,7 @@ XlsxCell& XlsxSheet::cellForWrite(int row, int column)
             throw AutomationError(QStringLiteral("Row %1 is already written: rows are written from the top down, "
                                                  "and row %2 came after it")
                                       .arg(row)
-                                      .arg(lastRow_));
+                                      .arg(std::max(bufferedRow_, lastRow_)));
         writeRow();
         bufferedRow_ = row;
     }

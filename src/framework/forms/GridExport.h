@@ -7,12 +7,14 @@
 // negatives) or is plain, and where it goes: an empty file name means the
 // user's export folder and a fresh name, with the question whether to open the
 // file afterwards. An inquiry's request also carries the footer totals, which
-// go into a last row under their columns. The result says what happened; the
+// go into a last row under their columns, and the decimals of its money
+// fields, which the grid shows without fixed decimals. The result says what happened; the
 // user has already been told (failures, a cancel) by the time it returns.
 #pragma once
 
 #include "framework/data/DateTextSettings.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -37,6 +39,8 @@ struct GridExportRequest {
     QString fileName;
     bool askToOpen = true;
     QList<FooterTotal> totals;
+    // Money fields shown without fixed decimals, by name: the decimals of their currency.
+    QHash<QString, int> moneyDecimals;
     DateTextSettings dateSettings;
     // The text written for a text cell; the displayed text when unset.
     std::function<QString(TClientDataSet& dataSet, const QString& text, const QString& fieldName)> cellText;

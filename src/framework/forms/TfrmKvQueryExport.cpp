@@ -5,6 +5,7 @@
 
 #include "controls/TFDBGrid.h"
 #include "framework/data/TdmKvQuery.h"
+#include "framework/forms/DataSetFieldList.h"
 #include "framework/forms/FooterMap.h"
 #include "platform/dataset/TClientDataSet.h"
 
@@ -23,11 +24,33 @@ void TfrmKvQuery::miTable2Excel2Click()
     ExportGrid(*gdMain_, false);
 }
 
+namespace {
+
+// The fields a field list names for the data set, with the currency's decimals;
+// a currency whose decimals could not be read (0) leaves them as they show.
+void addMoneyDecimals(QHash<QString, int>& decimals, const QString& fieldList, const QString& dataSetName,
+                      int currencyDecimals)
+{
+    if (currencyDecimals <= 0)
+        return;
+    for (const QString& fieldName : kv::DataSetFieldList::Parse(fieldList).FieldsOf(dataSetName))
+        decimals.insert(fieldName.toUpper(), currencyDecimals);
+}
+
+} // namespace
+
+// The result's export carries the footer totals and the local currency's
+// decimals for the queried page's price and amount fields.
 kv::GridExportRequest TfrmKvQuery::ExportRequest(TwwDBGrid& grid, bool withFormats)
 {
     kv::GridExportRequest request = TfrmSingle::ExportRequest(grid, withFormats);
-    if (&grid == gdMain_)
-        request.totals = FooterTotals();
+    const TdmKvQuery* module = QueryModule();
+    if (&grid != gdMain_ || !module)
+        return request;
+    request.totals = FooterTotals();
+    const QString result = module->cdsBody()->objectName();
+    addMoneyDecimals(request.moneyDecimals, PriceFields, result, LocalCurrencyDecimals[0]);
+    addMoneyDecimals(request.moneyDecimals, AmountFields, result, LocalCurrencyDecimals[1]);
     return request;
 }
 
