@@ -426,6 +426,8 @@ TEST_F(TfrmKvQueryTest, ShowsTheResultTypedAndLabelled)
     EXPECT_FALSE(form->HeadPages()->isEnabled());
     EXPECT_FALSE(form->findChild<QToolButton*>("btnNext")->isEnabled());
     EXPECT_TRUE(form->findChild<QAction*>("miTable2Excel")->isEnabled());
+    form->UpdateCommandStates();
+    EXPECT_TRUE(form->findChild<QAction*>("miTable2Excel")->isEnabled()) << "the command states keep the export on";
     // Back on a condition page the query is offered again and the export is off.
     showPage(form->ts01());
     EXPECT_TRUE(form->btnView()->isEnabled());
