@@ -36,6 +36,12 @@ bool isStoredDate(const QString& stored)
     return true;
 }
 
+// A date in any of the company's styles has 6 to 10 characters and starts with a digit.
+bool looksLikeShownDate(const QString& text)
+{
+    return text.size() >= 6 && text.size() <= 10 && text.front().isDigit();
+}
+
 } // namespace
 
 ExportColumn::ExportColumn(TwwDBGrid& grid, TField& field, const QHash<QString, int>& moneyDecimals)
@@ -128,24 +134,44 @@ ExportCell ExportColumn::textCellAt(int shownRow, const DateTextSettings& dateSe
 {
     TClientDataSet& dataSet = *field_->DataSet();
     ExportCell cell;
+    if (shownDates_ == ShownDates::Yes) {
+        const QDate date = storedDateAt(shownRow);
+        if (date.isValid()) {
+            cell.kind = ExportCell::Kind::Date;
+            cell.date = QDateTime(date, QTime(0, 0));
+            return cell;
+        }
+    }
     cell.kind = ExportCell::Kind::Text;
     cell.text = comboText_ ? grid_->CellText(shownRow, *field_) : dataSet.DisplayTextAt(shownRow, *field_);
-    if (!comboText_ && field_->OnGetText && !cell.text.isEmpty()) {
-        const QString stored = dataSet.ValueAt(shownRow, *field_).toString();
-        if (isStoredDate(stored) && cell.text != stored && cell.text == dateDisplayText(stored, dateSettings)) {
-            const QDate date = storedTextToDate(stored);
-            if (date.isValid() && date >= FirstSpreadsheetDate) {
-                cell.kind = ExportCell::Kind::Date;
-                cell.date = QDateTime(date, QTime(0, 0));
-                return cell;
-            }
-        }
+    if (shownDates_ == ShownDates::Unknown && !cell.text.isEmpty()) {
+        shownDates_ = showsStoredDate(shownRow, cell.text, dateSettings) ? ShownDates::Yes : ShownDates::No;
+        if (shownDates_ == ShownDates::Yes)
+            return textCellAt(shownRow, dateSettings, cellText);
     }
     if (cellText)
         cell.text = cellText(dataSet, cell.text, field_->FieldName());
     if (cell.text.isEmpty())
         cell.kind = ExportCell::Kind::Empty;
     return cell;
+}
+
+// The stored "yyyymmdd" of the row as a date a spreadsheet can hold, or none.
+QDate ExportColumn::storedDateAt(int shownRow) const
+{
+    const QString stored = field_->DataSet()->ValueAt(shownRow, *field_).toString();
+    if (!isStoredDate(stored))
+        return {};
+    const QDate date = storedTextToDate(stored);
+    return date.isValid() && date >= FirstSpreadsheetDate ? date : QDate();
+}
+
+bool ExportColumn::showsStoredDate(int shownRow, const QString& text, const DateTextSettings& dateSettings) const
+{
+    if (comboText_ || !field_->OnGetText || !looksLikeShownDate(text))
+        return false;
+    const QString stored = field_->DataSet()->ValueAt(shownRow, *field_).toString();
+    return storedDateAt(shownRow).isValid() && text != stored && text == dateDisplayText(stored, dateSettings);
 }
 
 } // namespace kv

@@ -62,7 +62,13 @@ public:
     ExportCell cellAt(int shownRow, const DateTextSettings& dateSettings, const CellTextHook& cellText) const;
 
 private:
+    // Whether the column shows stored dates in the date style; known from its
+    // first cell with a text, then taken for every cell.
+    enum class ShownDates { Unknown, Yes, No };
+
     ExportCell textCellAt(int shownRow, const DateTextSettings& dateSettings, const CellTextHook& cellText) const;
+    QDate storedDateAt(int shownRow) const;
+    bool showsStoredDate(int shownRow, const QString& text, const DateTextSettings& dateSettings) const;
     void readDisplayFormat();
 
     TwwDBGrid* grid_;
@@ -71,6 +77,7 @@ private:
     int decimals_ = -1;
     bool thousands_ = false;
     bool comboText_ = false;
+    mutable ShownDates shownDates_ = ShownDates::Unknown;
 };
 
 } // namespace kv

@@ -94,6 +94,22 @@ TOLEExcel& SpreadsheetExport::spreadsheetOf(TfrmRadical& form)
 
 GridExportResult SpreadsheetExport::run()
 {
+    return request_.withFormats ? ExportToExcel() : ExportToXLS();
+}
+
+GridExportResult SpreadsheetExport::ExportToXLS()
+{
+    return exportThrough(false);
+}
+
+GridExportResult SpreadsheetExport::ExportToExcel()
+{
+    return exportThrough(true);
+}
+
+GridExportResult SpreadsheetExport::exportThrough(bool withFormats)
+{
+    withFormats_ = withFormats;
     TClientDataSet* dataSet = request_.grid ? request_.grid->DataSet() : nullptr;
     if (!dataSet || !dataSet->Active() || dataSet->ShownRecordCount() == 0)
         return {};
@@ -148,7 +164,7 @@ QString SpreadsheetExport::targetFileName()
 
 std::unique_ptr<ExportSheetWriter> SpreadsheetExport::createWriter(const QString& fileName)
 {
-    if (!request_.withFormats)
+    if (!withFormats_)
         return std::make_unique<PlainSheetWriter>(fileName, request_.dateSettings);
     return std::make_unique<FormattedSheetWriter>(spreadsheetOf(form_), fileName, request_.grid->font(),
                                                   request_.dateSettings);
@@ -159,7 +175,7 @@ void SpreadsheetExport::startWriter(ExportSheetWriter& writer)
     QString reason;
     if (writer.open(reason))
         return;
-    const QString message = request_.withFormats
+    const QString message = withFormats_
                                 ? text("sFailedCreateExcell", QStringLiteral("创建新的 EXCEL 文件"))
                                 : toDisplay(QStringLiteral("create file: ") + writer.fileName() + QStringLiteral("  failed!"));
     throw Failure(message + QLatin1Char('\n') + reason);
@@ -171,7 +187,7 @@ int SpreadsheetExport::writeSheet(ExportSheetWriter& writer, TClientDataSet& dat
     const std::int64_t announced = dataSet.ProviderRecordCount();
     const int known = announced > dataSet.ShownRecordCount() ? int(qMin<std::int64_t>(announced, INT_MAX))
                                                              : dataSet.ShownRecordCount();
-    status.Start(request_.withFormats ? text("sConvertStat", ProgressText, false) : ProgressText, 0, known);
+    status.Start(withFormats_ ? text("sConvertStat", ProgressText, false) : ProgressText, 0, known);
     if (request_.beforeExport)
         request_.beforeExport();
     for (int column = 0; column < columns.size(); ++column)
@@ -246,7 +262,7 @@ QString SpreadsheetExport::toDisplay(const QString& text) const
 
 QString SpreadsheetExport::openQuestion(const QString& fileName) const
 {
-    if (request_.withFormats)
+    if (withFormats_)
         return formatMessage(text("sOpenDoc", QStringLiteral("转出文档: \r%s\r\r是否打开文档?")), {fileName});
     return toDisplay(QStringLiteral("转出文档: \n") + fileName + QStringLiteral("\n\n是否打开文档?"));
 }

@@ -38,7 +38,12 @@ public:
     SpreadsheetExport(TfrmRadical& form, const GridExportRequest& request);
     ~SpreadsheetExport();
 
+    // The export the request asks for: ExportToExcel with formats, else ExportToXLS.
     GridExportResult run();
+    // The plain file, written by TXLSExport.
+    GridExportResult ExportToXLS();
+    // With formats, through the spreadsheet application (OLEExcel1).
+    GridExportResult ExportToExcel();
 
     // The folder the form's exports go to when no file is named.
     static QString exportFolderOf(const TfrmRadical& form);
@@ -48,6 +53,7 @@ public:
 private:
     class Failure;
 
+    GridExportResult exportThrough(bool withFormats);
     QString targetFileName();
     std::unique_ptr<ExportSheetWriter> createWriter(const QString& fileName);
     void startWriter(ExportSheetWriter& writer);
@@ -63,6 +69,7 @@ private:
 
     TfrmRadical& form_;
     const GridExportRequest& request_;
+    bool withFormats_ = false;
     bool cancelled_ = false;
 };
 

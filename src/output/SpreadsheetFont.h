@@ -27,6 +27,13 @@ public:
     bool hasMember(const QString& name) const override;
     QString className() const override { return QStringLiteral("Font"); }
 
+    // Points this font at another cell; only for a font no caller holds.
+    void moveTo(int row, int column)
+    {
+        row_ = row;
+        column_ = column;
+    }
+
 private:
     XlsxCellStyle currentStyle() const;
 

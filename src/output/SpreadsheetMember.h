@@ -16,7 +16,8 @@ namespace kv::spreadsheet {
 
 inline bool named(const QString& name, QLatin1StringView member)
 {
-    return name.size() == member.size() && name.compare(member, Qt::CaseInsensitive) == 0;
+    // Callers mostly spell members as they are declared: that comparison is the cheap one.
+    return name.size() == member.size() && (name == member || name.compare(member, Qt::CaseInsensitive) == 0);
 }
 
 inline bool namedAnyOf(const QString& name, std::initializer_list<QLatin1StringView> members)

@@ -26,6 +26,22 @@ SpreadsheetRange::SpreadsheetRange(std::shared_ptr<XlsxBook> book, XlsxSheet& sh
     XlsxSheet::checkAddress(row, column);
 }
 
+void SpreadsheetRange::moveTo(int row, int column)
+{
+    XlsxSheet::checkAddress(row, column);
+    row_ = row;
+    column_ = column;
+}
+
+DispatchPtr SpreadsheetRange::font()
+{
+    if (font_ && font_.use_count() == 1)
+        font_->moveTo(row_, column_);
+    else
+        font_ = std::make_shared<SpreadsheetFont>(book_, sheet_, row_, column_);
+    return font_;
+}
+
 Variant SpreadsheetRange::invoke(const QString& name, std::vector<Variant>& arguments)
 {
     if (named(name, QLatin1StringView("Select"))) {
@@ -40,7 +56,7 @@ Variant SpreadsheetRange::invoke(const QString& name, std::vector<Variant>& argu
 Variant SpreadsheetRange::getProperty(const QString& name)
 {
     if (named(name, QLatin1StringView("Font")))
-        return Variant(DispatchPtr(std::make_shared<SpreadsheetFont>(book_, sheet_, row_, column_)));
+        return Variant(font());
     const XlsxCell* cell = sheet_.bufferedCell(row_, column_);
     if (named(name, QLatin1StringView("Value")))
         return cell ? cell->value() : Variant();

@@ -16,6 +16,7 @@
 
 namespace kv {
 
+class SpreadsheetFont;
 class XlsxBook;
 class XlsxSheet;
 
@@ -29,11 +30,17 @@ public:
     bool hasMember(const QString& name) const override;
     QString className() const override { return QStringLiteral("Range"); }
 
+    // Points this range at another cell; only for a range no caller holds.
+    void moveTo(int row, int column);
+
 private:
+    DispatchPtr font();
+
     std::shared_ptr<XlsxBook> book_;
     XlsxSheet& sheet_;
     int row_;
     int column_;
+    std::shared_ptr<SpreadsheetFont> font_;
 };
 
 } // namespace kv

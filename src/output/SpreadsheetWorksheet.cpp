@@ -25,12 +25,28 @@ Variant SpreadsheetWorksheet::invoke(const QString& name, std::vector<Variant>& 
     if (named(name, Cells)) {
         if (arguments.size() != 2)
             throw AutomationError(QStringLiteral("Cells takes a row and a column"));
-        return Variant(DispatchPtr(
-            std::make_shared<SpreadsheetRange>(book_, sheet_, arguments[0].toInt(), arguments[1].toInt())));
+        return Variant(cell(arguments[0].toInt(), arguments[1].toInt()));
     }
     if (arguments.empty())
         return getProperty(name);
     spreadsheet::unknownMethod(name, className());
+}
+
+// A writer holds a cell or two at a time (the cell written and the one
+// selected); ranges it has let go of serve again.
+DispatchPtr SpreadsheetWorksheet::cell(int row, int column)
+{
+    constexpr std::size_t KeptRanges = 4;
+    for (const std::shared_ptr<SpreadsheetRange>& range : ranges_) {
+        if (range.use_count() == 1) {
+            range->moveTo(row, column);
+            return range;
+        }
+    }
+    auto range = std::make_shared<SpreadsheetRange>(book_, sheet_, row, column);
+    if (ranges_.size() < KeptRanges)
+        ranges_.push_back(range);
+    return range;
 }
 
 Variant SpreadsheetWorksheet::getProperty(const QString& name)

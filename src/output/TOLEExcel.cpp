@@ -181,8 +181,10 @@ void TOLEExcel::SetSheetName(const QString& name)
 
 DispatchPtr TOLEExcel::Cell(int row, int column) const
 {
-    std::vector<Variant> address{Variant(row), Variant(column)};
-    return sheet_->invoke(CellsMember, address).toDispatch();
+    address_.resize(2);
+    address_[0] = Variant(row);
+    address_[1] = Variant(column);
+    return sheet_->invoke(CellsMember, address_).toDispatch();
 }
 
 void TOLEExcel::SelectCell(int row, int column)
@@ -190,8 +192,8 @@ void TOLEExcel::SelectCell(int row, int column)
     if (!sheet_)
         return;
     Guarded([&] {
-        std::vector<Variant> none;
-        Cell(row, column)->invoke(SelectMember, none);
+        noArguments_.clear();
+        Cell(row, column)->invoke(SelectMember, noArguments_);
     });
 }
 
@@ -275,14 +277,29 @@ void TOLEExcel::WriteDate(int row, int column, const QFont* font, bool setFormat
 
 QString TOLEExcel::NumberFormat() const
 {
-    if (numberFormat_.isEmpty())
-        numberFormat_ = kv::numberFormatText(decimals_, thousandSign_, numberType_);
+    if (!numberFormat_.isEmpty())
+        return numberFormat_;
+    for (const NumberFormatMemo& memo : numberFormats_)
+        if (memo.decimals == decimals_ && memo.type == numberType_ && memo.thousandSign == thousandSign_)
+            return numberFormat_ = memo.text;
+    numberFormat_ = kv::numberFormatText(decimals_, thousandSign_, numberType_);
+    numberFormats_.push_back({decimals_, numberType_, thousandSign_, numberFormat_});
     return numberFormat_;
+}
+
+const TOLEExcel::DateFormatMemo& TOLEExcel::DateFormats() const
+{
+    if (!dateFormats_ || dateFormats_->dateType != DateType || dateFormats_->timeType != TimeType
+        || dateFormats_->dateTimeType != DateTimeType || dateFormats_->separator != DateSeparator)
+        dateFormats_ = DateFormatMemo{DateType, TimeType, DateTimeType, DateSeparator,
+                                      kv::dateFormatText(DateType, DateSeparator),
+                                      kv::dateTimeFormatText(DateTimeType, DateType, DateSeparator, TimeType)};
+    return *dateFormats_;
 }
 
 QString TOLEExcel::DateFormat() const
 {
-    return kv::dateFormatText(DateType, DateSeparator);
+    return DateFormats().date;
 }
 
 QString TOLEExcel::TimeFormat() const
@@ -292,7 +309,7 @@ QString TOLEExcel::TimeFormat() const
 
 QString TOLEExcel::DateTimeFormat() const
 {
-    return kv::dateTimeFormatText(DateTimeType, DateType, DateSeparator, TimeType);
+    return DateFormats().dateTime;
 }
 
 int TOLEExcel::CompareNumbers(double left, double right)

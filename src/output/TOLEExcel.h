@@ -27,6 +27,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QFont;
 
@@ -118,7 +120,29 @@ private:
     QString decimalSeparator_ = QStringLiteral(".");
     QString thousandSign_ = QStringLiteral(",");
     TNumberType numberType_ = kv::excel::tp_Number4;
+    // Format texts are built once for their parameters: cells come by the
+    // hundred thousand, their formats from a handful of columns.
+    struct NumberFormatMemo {
+        int decimals;
+        TNumberType type;
+        QString thousandSign;
+        QString text;
+    };
+    struct DateFormatMemo {
+        TDateType dateType;
+        TTimeType timeType;
+        TDateTimeType dateTimeType;
+        QString separator;
+        QString date;
+        QString dateTime;
+    };
+    const DateFormatMemo& DateFormats() const;
+
+    mutable std::vector<kv::Variant> address_ = std::vector<kv::Variant>(2);
+    mutable std::vector<kv::Variant> noArguments_;
     mutable QString numberFormat_;
+    mutable std::vector<NumberFormatMemo> numberFormats_;
+    mutable std::optional<DateFormatMemo> dateFormats_;
     kv::DispatchPtr application_;
     kv::DispatchPtr workbook_;
     kv::DispatchPtr sheet_;

@@ -3,6 +3,7 @@
 #include "output/XlsxBook.h"
 #include "platform/automation/AutomationError.h"
 
+#include <QStringEncoder>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -196,9 +197,14 @@ void XlsxSheet::writeCell(int column, XlsxCell& cell)
     case XlsxCell::Kind::Number:
         check(worksheet_write_number(sheet, row, col, cell.number, format));
         break;
-    case XlsxCell::Kind::Text:
-        check(worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), format));
+    case XlsxCell::Kind::Text: {
+        QStringEncoder toUtf8(QStringConverter::Utf8);
+        utf8_.resize(toUtf8.requiredSpace(cell.text.size()) + 1);
+        char* end = toUtf8.appendToBuffer(utf8_.data(), cell.text);
+        *end = '\0';
+        check(worksheet_write_string(sheet, row, col, utf8_.constData(), format));
         break;
+    }
     case XlsxCell::Kind::Boolean:
         check(worksheet_write_boolean(sheet, row, col, cell.number != 0, format));
         break;

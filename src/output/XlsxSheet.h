@@ -18,6 +18,7 @@
 #include "output/XlsxCellStyle.h"
 #include "platform/automation/Variant.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -80,6 +81,7 @@ private:
     int lastRow_ = 0;            // the highest row handed to libxlsxwriter
     std::vector<XlsxCell> cells_;
     int usedColumns_ = 0;
+    QByteArray utf8_;            // a text cell's bytes, the buffer kept from cell to cell
 };
 
 } // namespace kv
