@@ -11,7 +11,8 @@
 // - memory for 1,000,000 rows: the peak the export adds to the process (the
 //   data set is already in memory), against what libxlsxwriter adds writing
 //   the same sheet; both must not hold the sheet in memory.
-// Each time is the best of three runs (openpyxl: one). Output: "ratio NAME
+// Each time is the best of three runs' processor time (openpyxl: one run's,
+// measured by the script itself). Output: "ratio NAME
 // VALUE TARGET" and "memory NAME MEGABYTES" lines. KV_BENCH_RECORDS and
 // KV_BENCH_MEMORY_RECORDS override the sizes for a quick look.
 #include "BestTime.h"
@@ -264,9 +265,9 @@ int main(int argc, char** argv)
         const DirectWriter direct(timedRows);
         const QString ours = folder.filePath(QStringLiteral("ours.xlsx"));
         const double oursSeconds =
-            kvbench::bestSecondsOf([&] { exportWithFormats(form, sample.grid(), ours); });
+            kvbench::bestProcessorSecondsOf([&] { exportWithFormats(form, sample.grid(), ours); });
         const double directSeconds =
-            kvbench::bestSecondsOf([&] { direct.write(folder.filePath(QStringLiteral("direct.xlsx"))); });
+            kvbench::bestProcessorSecondsOf([&] { direct.write(folder.filePath(QStringLiteral("direct.xlsx"))); });
         std::printf("export %d rows with formats: ours %.3f s, libxlsxwriter %.3f s\n", timedRows, oursSeconds,
                     directSeconds);
         printRatio("export_formats_vs_libxlsxwriter", oursSeconds / directSeconds, 1.2);

@@ -3,8 +3,8 @@
 Debian's python3-openpyxl (its write-only workbook, the fast way), with the same
 formats as our export with formats (bold titles, the grid's font, text cells as
 text, dates in the date style, whole numbers "0_ ", money "#,##0.00_ ", prices
-"#,##0.0000_ ", red negatives), and prints the seconds the writing and saving
-took. Usage: bench_export_openpyxl.py ROWS FILE"""
+"#,##0.0000_ ", red negatives), and prints the processor seconds the writing
+and saving took. Usage: bench_export_openpyxl.py ROWS FILE"""
 import datetime
 import sys
 import time
@@ -38,7 +38,7 @@ def main(rows, path):
     bold = Font(name="宋体", size=9.75, bold=True)
     formats = ["@", "@", "@", "@", "yyyy/mm/dd", "yyyy/mm/dd", "0_ ", "#,##0.0000_ ", "#,##0.00_ ", "#,##0.00_ ",
                "General", "@"]
-    start = time.perf_counter()
+    start = time.process_time()
     book = Workbook(write_only=True)
     sheet = book.create_sheet("Sheet1")
 
@@ -54,7 +54,7 @@ def main(rows, path):
                              red if isinstance(value, (int, float)) and value < 0 else font)
                       for column, value in enumerate(sample)])
     book.save(path)
-    print(f"{time.perf_counter() - start:.6f}")
+    print(f"{time.process_time() - start:.6f}")
 
 
 if __name__ == "__main__":

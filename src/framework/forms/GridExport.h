@@ -7,9 +7,9 @@
 // negatives) or is plain, and where it goes: an empty file name means the
 // user's export folder and a fresh name, with the question whether to open the
 // file afterwards. An inquiry's request also carries the footer totals, which
-// go into a last row under their columns, and the decimals of its money
-// fields, which the grid shows without fixed decimals. The result says what happened; the
-// user has already been told (failures, a cancel) by the time it returns.
+// go into a last row under their columns, and the decimals of its money fields,
+// which the grid shows without fixed decimals. The result says what happened;
+// the user has already been told (failures, a cancel) by the time it returns.
 #pragma once
 
 #include "framework/data/DateTextSettings.h"
