@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -240,8 +241,10 @@ long statusKilobytes(const char* name)
 }
 
 // The most memory `work` added to the process at any moment, in megabytes.
+// Freed memory goes back to the system first, so that reusing it counts.
 double peakAddedMegabytes(const std::function<void()>& work)
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
     const long before = statusKilobytes("VmRSS");
     work();
@@ -281,8 +284,9 @@ int main(int argc, char** argv)
     SampleGrid large(memoryRows);
     const double oursMegabytes = peakAddedMegabytes(
         [&] { exportWithFormats(form, large.grid(), folder.filePath(QStringLiteral("large.xlsx"))); });
-    std::printf("memory export_%d_rows_peak_added_mb %.1f (the data set holds %.1f MB)\n", memoryRows, oursMegabytes,
-                double(large.dataSet().RecordMemoryBytes()) / (1024.0 * 1024.0));
+    std::printf("memory export_%d_rows_peak_added_mb %.1f (the data set holds %.1f MB, the process at most %.1f MB)\n",
+                memoryRows, oursMegabytes, double(large.dataSet().RecordMemoryBytes()) / (1024.0 * 1024.0),
+                double(statusKilobytes("VmHWM")) / 1024.0);
     const DirectWriter direct(memoryRows);
     const double directMegabytes =
         peakAddedMegabytes([&] { direct.write(folder.filePath(QStringLiteral("large-direct.xlsx"))); });

@@ -138,7 +138,9 @@ ExportCell ExportColumn::textCellAt(int shownRow, const DateTextSettings& dateSe
         const QDate date = storedDateAt(shownRow);
         if (date.isValid()) {
             cell.kind = ExportCell::Kind::Date;
-            cell.date = QDateTime(date, QTime(0, 0));
+            // A spreadsheet date has no time zone; a local time would ask the
+            // system for its zone at every cell.
+            cell.date = QDateTime(date, QTime(0, 0), Qt::UTC);
             return cell;
         }
     }

@@ -42,6 +42,11 @@ SpreadsheetFont::SpreadsheetFont(std::shared_ptr<XlsxBook> book, XlsxSheet& shee
 {
 }
 
+XlsxCellStyle& SpreadsheetFont::style()
+{
+    return sheet_.cellForWrite(row_, column_).style;
+}
+
 XlsxCellStyle SpreadsheetFont::currentStyle() const
 {
     const XlsxCell* cell = sheet_.bufferedCell(row_, column_);
@@ -79,26 +84,27 @@ Variant SpreadsheetFont::getProperty(const QString& name)
 
 void SpreadsheetFont::setProperty(const QString& name, const Variant& value)
 {
-    if (!hasMember(name))
+    // The members most written first: every cell of an export sets its font.
+    if (named(name, Name)) {
+        style().fontName = value.toString();
+    } else if (named(name, Underline)) {
+        style().underline = value.toInt();
+    } else if (named(name, Strikethrough)) {
+        style().strikethrough = value.toBool();
+    } else if (named(name, Size)) {
+        style().fontSize = value.toDouble();
+    } else if (named(name, FontStyle)) {
+        applyFontStyle(style(), value.toString());
+    } else if (named(name, Color)) {
+        style().color = value.toInt() & 0xFFFFFF;
+    } else if (named(name, Bold)) {
+        style().bold = value.toBool();
+    } else if (named(name, Italic)) {
+        style().italic = value.toBool();
+    } else {
         throw AutomationError(
             QStringLiteral("Property '%1' cannot be written on automation object %2").arg(name, className()));
-    XlsxCellStyle& style = sheet_.cellForWrite(row_, column_).style;
-    if (named(name, Name))
-        style.fontName = value.toString();
-    else if (named(name, Size))
-        style.fontSize = value.toDouble();
-    else if (named(name, FontStyle))
-        applyFontStyle(style, value.toString());
-    else if (named(name, Bold))
-        style.bold = value.toBool();
-    else if (named(name, Italic))
-        style.italic = value.toBool();
-    else if (named(name, Underline))
-        style.underline = value.toInt();
-    else if (named(name, Strikethrough))
-        style.strikethrough = value.toBool();
-    else
-        style.color = value.toInt() & 0xFFFFFF;
+    }
 }
 
 bool SpreadsheetFont::hasMember(const QString& name) const

@@ -36,6 +36,8 @@ public:
 
 private:
     XlsxCellStyle currentStyle() const;
+    // The style of the cell, which counts as written from now on.
+    XlsxCellStyle& style();
 
     std::shared_ptr<XlsxBook> book_;
     XlsxSheet& sheet_;

@@ -16,8 +16,12 @@ namespace kv::spreadsheet {
 
 inline bool named(const QString& name, QLatin1StringView member)
 {
-    // Callers mostly spell members as they are declared: that comparison is the cheap one.
-    return name.size() == member.size() && (name == member || name.compare(member, Qt::CaseInsensitive) == 0);
+    // Most names differ in length or in their first letter; callers mostly
+    // spell members as they are declared, which is the cheap comparison.
+    if (name.size() != member.size() || name.isEmpty()
+        || (name.front().unicode() | 0x20) != (member.front().unicode() | 0x20))
+        return false;
+    return name == member || name.compare(member, Qt::CaseInsensitive) == 0;
 }
 
 inline bool namedAnyOf(const QString& name, std::initializer_list<QLatin1StringView> members)

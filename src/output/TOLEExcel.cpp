@@ -205,20 +205,35 @@ void TOLEExcel::SetCellFormat(const DispatchPtr& cell, const QString& format)
     cell->setProperty(NumberFormatMember, Variant(format));
 }
 
+// The automation values of a font, worked out once per font: the same grid
+// font goes to every cell of an export.
+const TOLEExcel::FontValues& TOLEExcel::FontValuesOf(const QFont& font) const
+{
+    if (!fontValues_ || !(fontValues_->font == font)) {
+        const QString style = fontStyleOf(font);
+        fontValues_ = FontValues{font,
+                                 Variant(font.family()),
+                                 style.isEmpty() ? Variant() : Variant(style),
+                                 Variant(font.underline() ? UnderlineSingle : UnderlineNone),
+                                 Variant(font.strikeOut() ? AutomationTrue : AutomationFalse),
+                                 pointSizeOf(font) > 0 ? Variant(pointSizeOf(font)) : Variant()};
+    }
+    return *fontValues_;
+}
+
 void TOLEExcel::ApplyFont(const DispatchPtr& cell, const QFont& font, bool red) const
 {
+    const FontValues& values = FontValuesOf(font);
     const DispatchPtr cellFont = cell->getProperty(FontMember).toDispatch();
     if (red)
         cellFont->setProperty(QStringLiteral("color"), Variant(RedColor));
-    cellFont->setProperty(QStringLiteral("Name"), Variant(font.family()));
-    const QString style = fontStyleOf(font);
-    if (!style.isEmpty())
-        cellFont->setProperty(QStringLiteral("FontStyle"), Variant(style));
-    cellFont->setProperty(QStringLiteral("Underline"), Variant(font.underline() ? UnderlineSingle : UnderlineNone));
-    cellFont->setProperty(QStringLiteral("Strikethrough"),
-                          Variant(font.strikeOut() ? AutomationTrue : AutomationFalse));
-    if (const double size = pointSizeOf(font); size > 0)
-        cellFont->setProperty(QStringLiteral("Size"), Variant(size));
+    cellFont->setProperty(QStringLiteral("Name"), values.name);
+    if (!values.style.isEmpty())
+        cellFont->setProperty(QStringLiteral("FontStyle"), values.style);
+    cellFont->setProperty(QStringLiteral("Underline"), values.underline);
+    cellFont->setProperty(QStringLiteral("Strikethrough"), values.strikethrough);
+    if (!values.size.isEmpty())
+        cellFont->setProperty(QStringLiteral("Size"), values.size);
 }
 
 void TOLEExcel::WriteText(int row, int column, const QFont* font, bool asText, const QString& text)

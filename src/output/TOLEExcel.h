@@ -24,13 +24,12 @@
 #include "platform/automation/Variant.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QFont;
 
 class TOLEExcel : public QObject {
     Q_OBJECT
@@ -137,12 +136,22 @@ private:
         QString dateTime;
     };
     const DateFormatMemo& DateFormats() const;
+    struct FontValues {
+        QFont font;
+        kv::Variant name;
+        kv::Variant style;      // Empty: neither bold nor italic
+        kv::Variant underline;
+        kv::Variant strikethrough;
+        kv::Variant size;       // Empty: no size to set
+    };
+    const FontValues& FontValuesOf(const QFont& font) const;
 
     mutable std::vector<kv::Variant> address_ = std::vector<kv::Variant>(2);
     mutable std::vector<kv::Variant> noArguments_;
     mutable QString numberFormat_;
     mutable std::vector<NumberFormatMemo> numberFormats_;
     mutable std::optional<DateFormatMemo> dateFormats_;
+    mutable std::optional<FontValues> fontValues_;
     kv::DispatchPtr application_;
     kv::DispatchPtr workbook_;
     kv::DispatchPtr sheet_;

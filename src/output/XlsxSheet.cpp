@@ -22,10 +22,13 @@ QString defaultDateFormat(const QDateTime& value)
 
 lxw_datetime spreadsheetDateOf(const QDateTime& value)
 {
-    const QDate date = value.date();
+    lxw_datetime date{};
+    value.date().getDate(&date.year, &date.month, &date.day);
     const QTime time = value.time();
-    return lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                        time.second() + time.msec() / 1000.0};
+    date.hour = time.hour();
+    date.min = time.minute();
+    date.sec = time.second() + time.msec() / 1000.0;
+    return date;
 }
 
 void check(lxw_error result)

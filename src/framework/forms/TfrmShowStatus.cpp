@@ -13,7 +13,7 @@
 namespace {
 
 // How long the gauge and the cancel button may go unattended, in milliseconds.
-constexpr qint64 RefreshInterval = 40;
+constexpr qint64 RefreshInterval = 100;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 // past its maximum), Finish closes it. A range of 0 to 0 hides the gauge, for
 // work whose length is unknown. The work stays with the caller, on the UI
 // thread: Step lets the window repaint and take the cancel click at most every
-// few dozen milliseconds (and at the first step), so a step per record costs
+// tenth of a second (and at the first step), so a step per record costs
 // next to nothing; the caller asks Cancelled() after its step and stops. While
 // shown the window is modal, so those events reach no other window of the
 // application. It never asks the user anything.
