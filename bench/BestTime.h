@@ -1,12 +1,13 @@
 // Timing helpers of the suites that time whole runs themselves (a million-record
 // load is too long for repeated benchmark iterations): the best of three wall
-// times, and the "ratio NAME VALUE TARGET" line every suite prints.
+// or processor times, and the "ratio NAME VALUE TARGET" line every suite prints.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 namespace kvbench {
 
@@ -17,6 +18,24 @@ inline double bestSecondsOf(const std::function<void()>& run, int attempts = 3)
         const auto start = std::chrono::steady_clock::now();
         run();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The best of three processor times of the calling process: on a shared
+// machine the neighbours' load does not count.
+inline double bestProcessorSecondsOf(const std::function<void()>& run, int attempts = 3)
+{
+    const auto processorSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    double best = 1e300;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const double start = processorSeconds();
+        run();
+        best = std::min(best, processorSeconds() - start);
     }
     return best;
 }

@@ -35,6 +35,7 @@ ShellSession::ShellSession(ShellOptions options)
     dialogs_->setModalPlayer([this] { return runner_.keepPlaying(); });
     formCommands_.registerInto(runner_);
     inspectCommands_.registerInto(runner_);
+    exportCommand_.registerInto(runner_);
     registerSessionCommands();
 }
 

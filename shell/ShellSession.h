@@ -16,6 +16,7 @@
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
 
+#include "ExportCommand.h"
 #include "FormCommands.h"
 #include "InspectCommands.h"
 #include "ModuleHost.h"
@@ -58,6 +59,7 @@ private:
     ScriptRunner runner_;
     FormCommands formCommands_;
     InspectCommands inspectCommands_{formCommands_};
+    ExportCommand exportCommand_{[this] { return controller_.get(); }};
     bool modalRunning_ = false;
 };
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class TDLLBaseController;
 class TfrmRadical;
@@ -26,16 +27,26 @@ TDLLBaseController* CreateControllerOf()
     return new Controller();
 }
 
-// The creator of a form class: construct with the owner, then FormCreate.
+// The creator of a form class: construct with the owner, let `prepare` fill what
+// the form takes from the levels above the forms, then FormCreate.
 template <class Form>
-TfrmRadical* CreateFormOf(QWidget* owner)
+TfrmRadical* CreatePreparedFormOf(QWidget* owner, const std::function<void(Form&)>& prepare)
 {
     auto* form = new Form(owner);
     try {
+        if (prepare)
+            prepare(*form);
         form->FormCreate();
     } catch (...) {
         delete form;
         throw;
     }
     return form;
+}
+
+// The creator of a form class: construct with the owner, then FormCreate.
+template <class Form>
+TfrmRadical* CreateFormOf(QWidget* owner)
+{
+    return CreatePreparedFormOf<Form>(owner, {});
 }

@@ -51,6 +51,7 @@ public:
     bool CanQuery() override;
     void RunQuery() override;
     void AfterQuery() override;
+    QList<kv::FooterTotal> FooterTotals() const override;
 
     // The user holds one of the two rights to see amounts.
     bool MaySeeAmounts() const;

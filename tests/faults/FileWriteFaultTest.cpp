@@ -6,6 +6,7 @@
 #include "framework/forms/GridViewFile.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/system/IniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProfileContents.h"
 #include "support/TempDir.h"
 
@@ -20,30 +21,7 @@
 
 namespace {
 
-// Lets this process write files of at most `bytes` bytes for its lifetime; a
-// write beyond fails with EFBIG instead of raising SIGXFSZ, as a full disk fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using kvtest::FileSizeLimit;
 
 QString writeProfile(const QString& path, int version)
 {

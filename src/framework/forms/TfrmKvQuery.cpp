@@ -136,10 +136,6 @@ void TfrmKvQuery::BuildViewCommands()
     }
     btnView_ = AddToolButton("btnView", ViewHint, kv::BrowseGlyphs::Query, nullptr);
     ConnectHandler(btnView_, &QToolButton::clicked, btnView_->objectName(), [this] { btnViewClick(); });
-    if (auto* excel = findChild<QAction*>(QStringLiteral("miTable2Excel")))
-        connect(excel, &QAction::triggered, this, [this] { miTable2ExcelClick(); });
-    if (auto* excel = findChild<QAction*>(QStringLiteral("miTable2Excel2")))
-        connect(excel, &QAction::triggered, this, [this] { miTable2Excel2Click(); });
 }
 
 void TfrmKvQuery::HookResultGrid()
@@ -301,9 +297,7 @@ void TfrmKvQuery::UpdateCommandStates()
         mniView_->setEnabled(btnView_->isEnabled());
     if (btnView_->isEnabled() && main && !main->IsEmpty())
         EnableQuery(CanQuery());
-    for (const char* name : {"miTable2Excel", "miTable2Excel2"})
-        if (auto* excel = findChild<QAction*>(QLatin1String(name)))
-            excel->setEnabled(false);
+    UpdateExportCommands();
 }
 
 void TfrmKvQuery::EnableQuery(bool enable)
@@ -375,9 +369,7 @@ void TfrmKvQuery::pgBodyChange(int index)
         for (const char* name : {"btnFirst", "btnPrior", "btnNext", "btnLast"})
             if (auto* button = findChild<QToolButton*>(QLatin1String(name)))
                 button->setEnabled(!onResult);
-        for (const char* name : {"miTable2Excel", "miTable2Excel2"})
-            if (auto* excel = findChild<QAction*>(QLatin1String(name)))
-                excel->setEnabled(onResult);
+        UpdateExportCommands();
         UpdateFooterPanels();
     }
     if (module->cdsMain()->Active() && !module->cdsMain()->IsEmpty())
@@ -464,18 +456,6 @@ void TfrmKvQuery::gdMainDblClick()
 {
     if (TdmKvQuery* module = QueryModule(); module && module->cdsBody()->Active())
         OpenLinkedProgram(*gdMain_, *module->cdsBody());
-}
-
-void TfrmKvQuery::miTable2ExcelClick()
-{
-    if (TdmKvQuery* module = QueryModule(); module && QueryHooks.exportResult && module->cdsBody()->Active())
-        QueryHooks.exportResult(*module->cdsBody(), true);
-}
-
-void TfrmKvQuery::miTable2Excel2Click()
-{
-    if (TdmKvQuery* module = QueryModule(); module && QueryHooks.exportResult && module->cdsBody()->Active())
-        QueryHooks.exportResult(*module->cdsBody(), false);
 }
 
 // ---- grid views -------------------------------------------------------------------

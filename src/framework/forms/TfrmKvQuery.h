@@ -46,12 +46,6 @@ namespace kv {
 class PageConditionBuilder;
 }
 
-// Links to higher levels; each may stay empty.
-struct QueryFormHooks {
-    // Export of the result rows to the spreadsheet, with or without formats.
-    std::function<void(TClientDataSet& result, bool withFormats)> exportResult;
-};
-
 class TfrmKvQuery : public TfrmSingle {
     Q_OBJECT
     Q_PROPERTY(QString DateControls READ DateControls WRITE SetDateControls)
@@ -94,6 +88,9 @@ public:
 
     void setSelfFormOption();
     void UpdateFooterPanels();
+    // The totals the footer of the queried page shows, for the result's export
+    // (TfrmKvQueryExport.cpp).
+    virtual QList<kv::FooterTotal> FooterTotals() const;
     void PlaceViewButton();
 
     // The condition builder every form of this process uses unless it has its own.
@@ -159,7 +156,6 @@ public:
     // Fixed amount and price lists a module adds to every page's list.
     QString FixedAmountFields;
     QString FixedPriceFields;
-    QueryFormHooks QueryHooks;
 
 protected:
     void FormShow() override;
@@ -174,8 +170,11 @@ protected:
     void pgBodyResize() { PlaceViewButton(); }
     void gdMainTitleButtonClick(TField& field);
     void gdMainDblClick();
-    void miTable2ExcelClick();
-    void miTable2Excel2Click();
+    // On the result page the export entries export the queried page's result.
+    void miTable2ExcelClick() override;
+    void miTable2Excel2Click() override;
+    kv::GridExportRequest ExportRequest(TwwDBGrid& grid, bool withFormats) override;
+    void UpdateExportCommands() override;
     void DOGetText(TField& field, QString& text, bool displayText);
     void DOSetText(TField& field, const QString& text);
 

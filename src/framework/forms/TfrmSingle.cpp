@@ -137,8 +137,10 @@ void TfrmSingle::BuildSingleMenus()
     }
     auto* exportMenu = new QMenu(QStringLiteral("汇出(&E)"), this);
     exportMenu->setObjectName(QStringLiteral("miExport"));
-    AddMenuAction(exportMenu, "miTable2Excel", QStringLiteral("资料转Excel(含格式)"), QStringLiteral("Ctrl+F1"), [] {});
-    AddMenuAction(exportMenu, "miTable2Excel2", QStringLiteral("资料转Excel(不含格式)"), QStringLiteral("Ctrl+F2"), [] {});
+    AddMenuAction(exportMenu, "miTable2Excel", QStringLiteral("资料转Excel(含格式)"), QStringLiteral("Ctrl+F1"),
+                  [this] { miTable2ExcelClick(); });
+    AddMenuAction(exportMenu, "miTable2Excel2", QStringLiteral("资料转Excel(不含格式)"), QStringLiteral("Ctrl+F2"),
+                  [this] { miTable2Excel2Click(); });
     InsertMenu(exportMenu, ExportGroup);
 
     auto* batch = new QMenu(QStringLiteral("整批处理(&P)"), this);
@@ -537,11 +539,7 @@ void TfrmSingle::UpdatePrintCommands()
             action->setEnabled(printable);
     if (auto* formats = findChild<QMenu*>(QStringLiteral("miVoucherFormats")))
         formats->menuAction()->setEnabled(printable);
-    const TClientDataSet* main = SingleModule() ? SingleModule()->cdsMain() : nullptr;
-    const bool exportable = main && main->Active() && !main->IsEmpty() && !editing && Commands().Print;
-    for (const char* name : {"miTable2Excel", "miTable2Excel2"})
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-            action->setEnabled(exportable);
+    UpdateExportCommands();
     auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery"));
     if (auto* colorFilter = findChild<QToolButton*>(QStringLiteral("btnColorQuery")); colorFilter && query) {
         colorFilter->setEnabled(query->isEnabled());

@@ -21,6 +21,7 @@
 // broker's coded messages and so through the dialog service.
 #pragma once
 
+#include "framework/forms/GridExport.h"
 #include "framework/forms/ProgramLinks.h"
 #include "framework/forms/TfrmBase.h"
 
@@ -46,6 +47,7 @@ struct SingleFormHooks {
     std::function<QStringList()> savedConditions;                       // captions for mnCondition
     std::function<void()> colorFilter;                                  // colour-condition form
     std::function<void()> options;                                      // options dialog
+    kv::GridExportHook exportGrid;                                      // spreadsheet export
 };
 
 class TfrmSingle : public TfrmBase {
@@ -104,6 +106,9 @@ public:
     void MenuItemVoucherFormatClick(QAction* item);
     // Values of the data module's key fields, joined by `separator`.
     QString KeyText(const QString& separator) const;
+    // Exports a grid of this form to a spreadsheet as its export entry does
+    // (TfrmSingleExport.cpp); a named file is written without the open question.
+    kv::GridExportResult ExportGrid(TwwDBGrid& grid, bool withFormats, const QString& fileName = {});
 
     QTabWidget* HeadPages() const { return pgHead_; }
     QWidget* HeadPage() const { return tbsHead1_; }
@@ -131,6 +136,13 @@ protected:
 
     void miOKClick();
     void miCancelClick();
+    // The two export entries: the head grid, with and without formats.
+    virtual void miTable2ExcelClick();
+    virtual void miTable2Excel2Click();
+    // What the export of `grid` needs from this form.
+    virtual kv::GridExportRequest ExportRequest(TwwDBGrid& grid, bool withFormats);
+    // The export entries are enabled when their grid has records to export.
+    virtual void UpdateExportCommands();
     void miPrintClick();
     void miPreviewClick();
     void miBBSelectAllClick();

@@ -786,6 +786,11 @@ Variant TClientDataSet::ValueAt(int shownRow, TField& field)
     return readShownRow(shownRow, [&field] { return field.Value(); });
 }
 
+bool TClientDataSet::IsNullAt(int shownRow, TField& field)
+{
+    return readShownRow(shownRow, [&field] { return field.IsNull(); });
+}
+
 TBookmark TClientDataSet::BookmarkAt(int shownRow) const
 {
     const std::int64_t row = shownToRow(shownRow);

@@ -203,6 +203,7 @@ public:
     QString DisplayTextAt(int shownRow, TField& field);
     QString EditTextAt(int shownRow, TField& field);
     kv::Variant ValueAt(int shownRow, TField& field);
+    bool IsNullAt(int shownRow, TField& field);
     TBookmark BookmarkAt(int shownRow) const;
 
     // Memory held by the records (storage, order and change log), for measurement.

@@ -7,10 +7,12 @@
 #include "controls/TKvComboBox.h"
 #include "framework/forms/TfrmDocuCondition.h"
 #include "framework/forms/TfrmKVDialog.h"
+#include "framework/forms/TfrmShowStatus.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,13 @@ TEST(DialogShotTest, DialogsAndALabelledEditWithItsLookupButton)
     condition.FormCreate();
     condition.edConName->setText(QStringLiteral("月底对账"));
     saveShot(condition, QStringLiteral("TfrmDocuCondition"));
+
+    TfrmShowStatus status(screen.form);
+    status.Start(QStringLiteral("查询结果转 Excel 文件进度"), 0, 100);
+    for (int step = 0; step < 40; ++step)
+        status.Step();
+    status.StatusBar()->setValue(status.Position());
+    saveShot(status, QStringLiteral("TfrmShowStatus"));
 }
 
 } // namespace

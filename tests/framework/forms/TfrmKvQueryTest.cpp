@@ -217,6 +217,8 @@ public:
         TfrmKvQuery::SetDefaultConditionBuilder(std::make_shared<kv::ConditionMapBuilder>());
         form = new ProbeQueryForm;
         form->SetModuleFileName(QStringLiteral("/opt/kvt/Venq31c.so"));
+        // The module hooks the spreadsheet export in; this level only offers its entries.
+        form->Hooks.exportGrid = [](TfrmRadical&, const kv::GridExportRequest&) { return kv::GridExportResult(); };
         form->FormCreate();
         TBrokers& brokers = *form->Brokers();
         brokers.UserID = QLatin1String(DemoIdentity::user);
@@ -419,6 +421,8 @@ TEST_F(TfrmKvQueryTest, ShowsTheResultTypedAndLabelled)
     EXPECT_FALSE(form->HeadPages()->isEnabled());
     EXPECT_FALSE(form->findChild<QToolButton*>("btnNext")->isEnabled());
     EXPECT_TRUE(form->findChild<QAction*>("miTable2Excel")->isEnabled());
+    form->UpdateCommandStates();
+    EXPECT_TRUE(form->findChild<QAction*>("miTable2Excel")->isEnabled()) << "the command states keep the export on";
     // Back on a condition page the query is offered again and the export is off.
     showPage(form->ts01());
     EXPECT_TRUE(form->btnView()->isEnabled());
