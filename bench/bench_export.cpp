@@ -291,7 +291,7 @@ int main(int argc, char** argv)
     const double directMegabytes =
         peakAddedMegabytes([&] { direct.write(folder.filePath(QStringLiteral("large-direct.xlsx"))); });
     std::printf("memory libxlsxwriter_%d_rows_peak_added_mb %.1f\n", memoryRows, directMegabytes);
-    printRatio("export_memory_vs_libxlsxwriter", oursMegabytes / std::max(directMegabytes, 1.0), 1.2);
+    printRatio("export_memory_vs_libxlsxwriter", oursMegabytes / std::max(directMegabytes, 0.1), 1.2);
     hostedForm->Free();
     return 0;
 }

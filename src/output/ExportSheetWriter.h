@@ -28,7 +28,7 @@ public:
     virtual void save() = 0;
     // After a save: shows the file to the user (the application, or the desktop's viewer).
     virtual void showSaved() = 0;
-    // Drops what is not saved and lets the application go.
+    // Drops what is not saved and lets the application go; never raises.
     virtual void discard() = 0;
     virtual QString fileName() const = 0;
 };

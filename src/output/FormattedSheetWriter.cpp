@@ -88,7 +88,12 @@ void FormattedSheetWriter::showSaved()
 
 void FormattedSheetWriter::discard()
 {
-    excel_.Connect(false);
+    try {
+        excel_.Connect(false);
+    } catch (const AutomationError&) {
+        // An application that fails to quit has lost nothing of ours: the file
+        // is saved, or there is none.
+    }
 }
 
 } // namespace kv

@@ -154,12 +154,18 @@ QString SpreadsheetExport::targetFileName()
                                       ? form_.Brokers()->ProgramID
                                       : form_.GetProgramId();
         fileName = exportFolderOf(form_) + QLatin1Char('/') + programId + QLatin1Char('_')
-                   + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".xlsx");
+                   + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
     }
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw Failure(toDisplay(QStringLiteral("创建目录：") + folder + QStringLiteral(" 失败!")));
-    return QFileInfo(fileName).absoluteFilePath();
+    if (!request_.fileName.isEmpty())
+        return QFileInfo(fileName).absoluteFilePath();
+    // Two exports within one second keep both files.
+    QString unique = fileName + QStringLiteral(".xlsx");
+    for (int number = 2; QFileInfo::exists(unique); ++number)
+        unique = fileName + QStringLiteral("_%1.xlsx").arg(number);
+    return QFileInfo(unique).absoluteFilePath();
 }
 
 std::unique_ptr<ExportSheetWriter> SpreadsheetExport::createWriter(const QString& fileName)

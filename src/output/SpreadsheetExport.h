@@ -4,19 +4,21 @@
 //
 // One run: nothing at all for a grid without records; else the target (the given
 // file, or the form's client folder + "c_data\" + the user + "\" + program id
-// "_" time ".xlsx", its folder made when missing); the status window over the
-// records, with its cancel button, while the header row of the grid's titles,
-// one row per record (the rows not yet fetched are fetched on the way, so a
-// result larger than a packet is written whole) and the totals row are
-// written; then the save, and the question whether to open the file.
+// "_" time ".xlsx", "_2" and so on added when that file exists; its folder made
+// when missing); the status window over the records, with its cancel button,
+// while the header row of the grid's titles, one row per record (the rows not
+// yet fetched are fetched on the way, so a result larger than a packet is
+// written whole) and the totals row are written; then the save, and the
+// question whether to open the file.
 //
 // Every way out that is not a written file (a folder or file that cannot be
 // made, a spreadsheet application that does not start, a failed write or save,
-// a cancel) leaves no file, closes the status window, puts the grid's data set
-// back on its record with its controls enabled, and tells the user why. Texts
-// are looked up under "TdmSingle" (sConvertStat, sFailedCreateExcell, sOpenDoc,
-// sSaveAsError, sExportCancelled) and shown in the form's script through the
-// dialog service. Nothing raises out of run(). User-interface thread only.
+// a cancel) leaves no file, closes the status window, leaves the grid's data set
+// on its record (the export never moves it) with its controls enabled, and
+// tells the user why. Texts are looked up under "TdmSingle" (sConvertStat,
+// sFailedCreateExcell, sOpenDoc, sSaveAsError, sExportCancelled) and shown in
+// the form's script through the dialog service. Nothing raises out of run().
+// User-interface thread only.
 #pragma once
 
 #include "framework/forms/GridExport.h"

@@ -15,7 +15,10 @@ const QLatin1StringView GeneralFormat("General");
 
 bool isGeneralFormat(const QString& format)
 {
-    return format.compare(GeneralFormat, Qt::CaseInsensitive) == 0 || format == QStringLiteral("G/通用格式");
+    const QString local = QStringLiteral("G/通用格式");
+    if (format.size() != GeneralFormat.size() && format.size() != local.size())
+        return false;
+    return format.compare(GeneralFormat, Qt::CaseInsensitive) == 0 || format == local;
 }
 
 } // namespace

@@ -110,6 +110,17 @@ TEST(SpreadsheetExport, WithoutFormatsKeepsTheValuesButNoFontsOrColours)
     EXPECT_EQ(cells.format("C2"), "General");
 }
 
+TEST(SpreadsheetExport, TwoExportsInARowKeepBothFiles)
+{
+    ExportScreen screen;
+    const GridExportResult first = screen.form->ExportGrid(screen.grid(), true);
+    const GridExportResult second = screen.form->ExportGrid(screen.grid(), false);
+    ASSERT_EQ(first.outcome, GridExportResult::Outcome::Written) << first.message.toStdString();
+    ASSERT_EQ(second.outcome, GridExportResult::Outcome::Written) << second.message.toStdString();
+    EXPECT_NE(first.fileName, second.fileName);
+    EXPECT_EQ(screen.exported().size(), 2) << screen.exported().join(' ').toStdString();
+}
+
 TEST(SpreadsheetExport, ANamedFileIsWrittenWithoutTheQuestion)
 {
     ExportScreen screen;
