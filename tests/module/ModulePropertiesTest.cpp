@@ -37,10 +37,12 @@ protected:
         kv::ModuleProperties::registerClass();
     }
 
-    kv::Variant call(const QString& method, std::vector<kv::Variant> arguments) const
+    // The form's window handle first, then `arguments`.
+    kv::Variant call(const QString& method, const std::vector<kv::Variant>& arguments) const
     {
-        arguments.insert(arguments.begin(), kv::Variant(handle_));
-        return kv::Variant(kv::CreateOleObject(kv::ModuleProperties::progId())).call(method, arguments);
+        std::vector<kv::Variant> withHandle{kv::Variant(handle_)};
+        withHandle.insert(withHandle.end(), arguments.begin(), arguments.end());
+        return kv::Variant(kv::CreateOleObject(kv::ModuleProperties::progId())).call(method, withHandle);
     }
 
     std::int64_t handle_ = 0;

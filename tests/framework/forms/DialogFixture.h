@@ -72,6 +72,9 @@ struct ModuleScreen {
         form->Brokers()->ProgramID = QStringLiteral("VENQ31");
         form->Brokers()->DBName = QStringLiteral("DEMO");
     }
+    // The shell's validator service, where the broker keeps the one the work
+    // centre hands over.
+    void useValidator(const kv::Variant& validator) { form->Brokers()->Validator = validator; }
     ~ModuleScreen()
     {
         if (form)

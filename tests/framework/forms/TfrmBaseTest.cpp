@@ -62,7 +62,7 @@ struct BrowseForm {
         main.MergeChangeLog();
         main.First();
         form->FormCreate();
-        form->Brokers()->Manager = kv::Variant(kv::DispatchPtr(std::make_shared<MessageManager>()));
+        form->Brokers()->SetManager(kv::Variant(kv::DispatchPtr(std::make_shared<MessageManager>())));
         module->SetBrokers(form->Brokers());
         form->OnRecordChange(main);   // as the start does once the rights are read
     }

@@ -28,7 +28,7 @@ const QString replaceText = boxText("此方案名已存在！是否将原来的�
 struct NameDialog : ::testing::Test {
     NameDialog()
     {
-        screen.form->Brokers()->Validator = kv::Variant(kv::DispatchPtr(validator));
+        screen.useValidator(kv::Variant(kv::DispatchPtr(validator)));
         queryForm = new TKVForm(screen.form);
         queryForm->FormCreate();
         queryForm->SetCaption(QStringLiteral("设置查询条件"));

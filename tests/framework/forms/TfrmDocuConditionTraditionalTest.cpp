@@ -27,7 +27,7 @@ TEST(TfrmDocuConditionTraditionalTest, ShowsConvertedTextsAndLooksUpTheStoredScr
     kv::ScopedDialogService scope(dialogs);
     ModuleScreen screen;
     auto validator = std::make_shared<SavedNamesValidator>(QStringList{QStringLiteral("月底对账")});
-    screen.form->Brokers()->Validator = kv::Variant(kv::DispatchPtr(validator));
+    screen.useValidator(kv::Variant(kv::DispatchPtr(validator)));
     ASSERT_TRUE(screen.form->KvConverter()->HasTranslator());
     auto* queryForm = new TKVForm(screen.form);
     queryForm->FormCreate();

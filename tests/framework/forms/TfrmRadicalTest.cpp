@@ -39,7 +39,7 @@ struct HostedForm {
     {
         form->SetModuleFileName(moduleFile);
         form->FormCreate();
-        form->Brokers()->Manager = kv::Variant(kv::DispatchPtr(manager));
+        form->Brokers()->SetManager(kv::Variant(kv::DispatchPtr(manager)));
     }
     ~HostedForm()
     {
