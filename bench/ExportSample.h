@@ -18,7 +18,7 @@ struct ExportSampleRow {
     QString code;
     QString name;
     QString item;
-    QString spec;
+    QString model;
     QDate documentDate;
     QDate dueDate;
     int quantity = 0;
@@ -34,14 +34,14 @@ inline ExportSampleRow exportSampleRow(int row)
     static const std::array<QString, 8> names{
         QStringLiteral("苏州精密"), QStringLiteral("昆山五金"), QStringLiteral("江南精工"), QStringLiteral("东方电子"),
         QStringLiteral("北方机械"), QStringLiteral("华南塑胶"), QStringLiteral("新城包装"), QStringLiteral("远洋贸易")};
-    static const std::array<QString, 5> specs{QStringLiteral("A型"), QStringLiteral("B型"), QStringLiteral("M6x20"),
-                                              QStringLiteral("304不锈钢"), QStringLiteral("Φ12")};
+    static const std::array<QString, 5> models{QStringLiteral("A型"), QStringLiteral("B型"), QStringLiteral("M6x20"),
+                                               QStringLiteral("304不锈钢"), QStringLiteral("Φ12")};
     static const std::array<QString, 3> currencies{QStringLiteral("RMB"), QStringLiteral("USD"), QStringLiteral("JPY")};
     ExportSampleRow sample;
     sample.code = QStringLiteral("S%1").arg(row, 6, 10, QLatin1Char('0'));
     sample.name = names[std::size_t(row % 8)];
     sample.item = QStringLiteral("A1-%1").arg(row % 997, 5, 10, QLatin1Char('0'));
-    sample.spec = specs[std::size_t(row % 5)];
+    sample.model = models[std::size_t(row % 5)];
     sample.documentDate = QDate(2023, 1, 1).addDays(row % 700);
     sample.dueDate = sample.documentDate.addDays(30);
     sample.quantity = row % 500 + 1;

@@ -71,7 +71,7 @@ public:
         add("CODE", kv::FieldType::String, "供应商");
         add("NAME", kv::FieldType::String, "简称");
         add("ITEM", kv::FieldType::String, "品号");
-        add("SPEC", kv::FieldType::String, "规格");
+        add("MODEL", kv::FieldType::String, "规格");
         TField* documentDate = add("DOCDATE", kv::FieldType::String, "单据日期");
         TField* dueDate = add("DUEDATE", kv::FieldType::String, "到期日");
         add("QTY", kv::FieldType::Integer, "数量");
@@ -104,7 +104,7 @@ private:
         fields[0]->SetAsString(sample.code);
         fields[1]->SetAsString(sample.name);
         fields[2]->SetAsString(sample.item);
-        fields[3]->SetAsString(sample.spec);
+        fields[3]->SetAsString(sample.model);
         fields[4]->SetAsString(sample.documentDate.toString(QStringLiteral("yyyyMMdd")));
         fields[5]->SetAsString(sample.dueDate.toString(QStringLiteral("yyyyMMdd")));
         fields[6]->SetAsInteger(sample.quantity);
@@ -147,7 +147,7 @@ public:
         rows_.reserve(std::size_t(rows));
         for (int row = 0; row < rows; ++row) {
             const ExportSampleRow sample = kvbench::exportSampleRow(row);
-            rows_.push_back({{sample.code.toUtf8(), sample.name.toUtf8(), sample.item.toUtf8(), sample.spec.toUtf8()},
+            rows_.push_back({{sample.code.toUtf8(), sample.name.toUtf8(), sample.item.toUtf8(), sample.model.toUtf8()},
                              dateOf(sample.documentDate), dateOf(sample.dueDate), sample.quantity,
                              {sample.price, sample.amount, sample.tax, sample.rate}, sample.currency.toUtf8()});
         }

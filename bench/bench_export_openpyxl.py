@@ -14,7 +14,7 @@ from openpyxl.cell import WriteOnlyCell
 from openpyxl.styles import Font
 
 NAMES = ["苏州精密", "昆山五金", "江南精工", "东方电子", "北方机械", "华南塑胶", "新城包装", "远洋贸易"]
-SPECS = ["A型", "B型", "M6x20", "304不锈钢", "Φ12"]
+MODELS = ["A型", "B型", "M6x20", "304不锈钢", "Φ12"]
 CURRENCIES = ["RMB", "USD", "JPY"]
 TITLES = ["供应商", "简称", "品号", "规格", "单据日期", "到期日", "数量", "单价", "金额", "税额", "汇率", "币种"]
 
@@ -26,7 +26,7 @@ def sample_row(row):
     sign = -1 if row % 10 == 3 else 1
     amount_cents = quantity * price // 100 * sign
     tax_cents = abs(amount_cents) * 13 // 100 * sign
-    return [f"S{row:06d}", NAMES[row % 8], f"A1-{row % 997:05d}", SPECS[row % 5], document,
+    return [f"S{row:06d}", NAMES[row % 8], f"A1-{row % 997:05d}", MODELS[row % 5], document,
             document + datetime.timedelta(days=30), quantity, price / 10000.0, amount_cents / 100.0,
             tax_cents / 100.0, 1 + (row % 3) * 0.5, CURRENCIES[row % 3]]
 

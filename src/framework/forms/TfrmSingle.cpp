@@ -511,6 +511,9 @@ void TfrmSingle::UpdateCommandStates()
         findChild<QAction*>(QStringLiteral("miQuery"))->setEnabled(false);
         findChild<QToolButton*>(QStringLiteral("btnQuery"))->setEnabled(false);
     }
+    // Likewise the options need their dialog.
+    if (auto* options = findChild<QAction*>(QStringLiteral("miOptions")))
+        options->setEnabled(bool(Hooks.options));
     const bool editing = EditMode() != emBrowse;
     for (const char* name : {"miOK", "miCancel"})
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
