@@ -104,7 +104,8 @@ std::vector<Variant> join(std::vector<Variant> values, const std::vector<Variant
 // The inquiry's colour conditions (the first that holds colours a row): grade C
 // suppliers, suppliers without a transaction in the last half year, and those
 // that refuse partial deliveries in red on red, which the client shows with the
-// text in the complement so it stays readable.
+// text in the complement so it stays readable; the grade's edit on the head page
+// shows a grade C in red.
 void writeColourDefinition(Database& database)
 {
     TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
@@ -261,7 +262,7 @@ void fillMasters(Database& database, Random& random)
         suppliers.add(join({bulk ? QString::fromLatin1(DemoIdentity::bulkSupplier) : supplierCode(index), shortName,
             fullName, QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)),
             QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)), currency,
-            neverTraded ? Variant() : Variant("20230105"), neverTraded ? Variant() : Variant("20251220"),
+            neverTraded ? "" : "20230105", neverTraded ? "" : "20251220",
             QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
             QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
             index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
@@ -440,7 +441,7 @@ void DemoData::update(Database& database)
     database.transaction([&] {
         if (olderDefinition) {
             writeColourDefinition(database);
-            database.execute("UPDATE PURMA SET MA022=NULL, MA023=NULL WHERE MA001=?",
+            database.execute("UPDATE PURMA SET MA022='', MA023='' WHERE MA001=?",
                              {Variant(DemoIdentity::emptySupplier)});
         }
         if (settingMissing)
@@ -468,9 +469,12 @@ QString DemoData::colourDefinition()
         "<colormanager><head>"
         "<component name=\"gdHead\" enable=\"Y\">"
         "<condition value=\"MA031='C'\" colorx=\"8388608\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
-        "<condition value=\"MA023 IS NULL OR MA023 &lt; '20250701'\" colorx=\"8421504\" bkcolor=\"14277081\""
+        "<condition value=\"MA023 &lt; '20250701'\" colorx=\"8421504\" bkcolor=\"14277081\""
         " msg=\"半年以上无交易\"/>"
         "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"255\" msg=\"不允许分批交货\"/>"
+        "</component>"
+        "<component name=\"edMA031\" enable=\"Y\">"
+        "<condition value=\"MA031='C'\" colorx=\"255\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
         "</component></head></colormanager>");
 }
 

@@ -9,6 +9,8 @@
 #include "venq31/TdmVenQ31.h"
 #include "venq31/TfrmVenQ31.h"
 
+#include "platform/ui/PropertyAccess.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QToolButton>
@@ -68,6 +70,23 @@ TEST_F(InquiryColours, TheDemoUsersGridShowsTheCompanysConditions)
     EXPECT_EQ(look(QStringLiteral("S006")), GradeC);   // grade C and red on red: the first condition wins
     EXPECT_EQ(look(QStringLiteral("S040")), NotTraded);
     EXPECT_EQ(look(QStringLiteral("S004")), "#cef9e7/#000000");   // no condition holds: the record colour
+}
+
+TEST_F(InquiryColours, TheCurrentSuppliersGradeEditFollowsItsConditions)
+{
+    ASSERT_TRUE(start());
+    QWidget& grade = *component(QStringLiteral("edMA031"));
+    const auto fontColour = [&] {
+        return kv::PropertyAccess::getProperty(&grade, QStringLiteral("Font.Color")).value<QColor>().name();
+    };
+    const QString initial = fontColour();
+    ASSERT_NE(initial, "#ff0000");
+    for (const char* supplier : {"S002", "S003", "S004"}) {
+        pressKeys(QStringLiteral("edMA001"), QStringLiteral("Ctrl+N"));
+        ASSERT_EQ(dataModule().cdsMain()->FieldByName(QStringLiteral("MA001"))->AsString(), supplier);
+        EXPECT_EQ(fontColour(), QLatin1String(supplier) == QLatin1String("S003") ? QStringLiteral("#ff0000") : initial)
+            << supplier;
+    }
 }
 
 TEST_F(InquiryColours, ConditionsSwitchedOffInTheFilterColourNoMore)
