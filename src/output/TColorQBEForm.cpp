@@ -89,14 +89,7 @@ void TColorQBEForm::CreateConditionBoxes()
         const TColorCondition& condition = conditions_.Items(index);
         auto* box = new QCheckBox(condition.msg, area);
         box->setObjectName(QStringLiteral("chkColor%1").arg(index));
-        QPalette palette = box->palette();
-        if (const auto background = kv::colorstyling::colorOf(condition.bkcolor)) {
-            palette.setColor(QPalette::Window, *background);
-            box->setAutoFillBackground(true);
-        }
-        if (const auto text = kv::colorstyling::colorOf(condition.colorx))
-            palette.setColor(QPalette::WindowText, *text);
-        box->setPalette(palette);
+        ShowConditionColours(*box, condition);
         const QFontMetrics metrics(box->font());
         const int pitch = std::max(BoxPitch, box->sizeHint().height());
         const int width = std::max(box->sizeHint().width(),
@@ -109,6 +102,27 @@ void TColorQBEForm::CreateConditionBoxes()
     area->resize(right + BoxLeft, bottom + BoxTop);
     boxMain->setMinimumWidth(std::min(right + 2 * BoxLeft, 600));
     boxMain->setMinimumHeight(std::min(bottom + 2 * BoxTop, 400));
+}
+
+// A caption in the same colour as its background (red on red) is shown in the
+// complement, as the grid shows such a record.
+void TColorQBEForm::ShowConditionColours(QCheckBox& box, const TColorCondition& condition)
+{
+    QPalette palette = box.palette();
+    const auto background = kv::colorstyling::colorOf(condition.bkcolor);
+    auto text = kv::colorstyling::colorOf(condition.colorx);
+    if (background) {
+        palette.setColor(box.backgroundRole(), *background);
+        palette.setColor(QPalette::Window, *background);
+        box.setAutoFillBackground(true);
+        if (text && text->rgb() == background->rgb())
+            text = kv::colorstyling::complementOf(*text);
+    }
+    if (text) {
+        palette.setColor(box.foregroundRole(), *text);
+        palette.setColor(QPalette::WindowText, *text);
+    }
+    box.setPalette(palette);
 }
 
 void TColorQBEForm::chkColorManageClick()

@@ -3,7 +3,8 @@
 //
 // It holds a copy of one component's conditions: one check box per condition
 // ("chkColor0", "chkColor1", ...) in the scroll box boxMain, captioned with the
-// condition's msg and shown in its colours (an unreadable colour is left out),
+// condition's msg and shown in its colours (an unreadable colour is left out, a
+// text in the background's colour shows in the complement),
 // and above them chkColorManage "启用颜色管理". Unchecking chkColorManage
 // disables boxMain and unchecks every condition. Show runs the dialog modally
 // through the dialog service; on OK it copies the flags back into the caller's
@@ -49,6 +50,7 @@ protected:
 private:
     void CreateComponents();
     void CreateConditionBoxes();
+    static void ShowConditionColours(QCheckBox& box, const TColorCondition& condition);
     void chkColorManageClick();
     void StoreColorManage(bool enabled);
 

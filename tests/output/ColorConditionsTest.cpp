@@ -305,7 +305,7 @@ TColorConditions threeConditions()
 {
     TColorConditions conditions;
     for (const auto& [msg, colorx, bkcolor] : {std::tuple{"C级", "255", "65535"}, std::tuple{"迟交", "bad", "12632256"},
-                                               std::tuple{"", "0", "16777215"}}) {
+                                               std::tuple{"红底", "255", "255"}}) {
         TColorCondition& condition = conditions.Add();
         condition.msg = QString::fromUtf8(msg);
         condition.colorx = QString::fromLatin1(colorx);
@@ -331,7 +331,10 @@ TEST(ColourFilter, ShowsOneBoxPerConditionInItsColours)
     EXPECT_EQ(first.geometry().topLeft(), QPoint(20, 5));
     EXPECT_GT(second.geometry().top(), first.geometry().bottom());
     EXPECT_GE(first.width(), QFontMetrics(first.font()).horizontalAdvance(first.text()) + 4);
-    EXPECT_NE(filter.findChild<QCheckBox*>(QStringLiteral("chkColor2")), nullptr);
+    // Red on red shows its caption in the complement, as the grid does.
+    auto& third = *filter.findChild<QCheckBox*>(QStringLiteral("chkColor2"));
+    EXPECT_EQ(third.palette().color(QPalette::Window).name(), "#ff0000");
+    EXPECT_EQ(third.palette().color(QPalette::WindowText).name(), "#00ffff");
 }
 
 struct FilterRow {

@@ -567,6 +567,12 @@ void TfrmSingle::UpdateColorCommand(bool queryAllowed)
         return;
     const bool shown = ColorManaged && Hooks.colors && Hooks.colors->HasFilter() && !query->isHidden();
     colorFilter->setEnabled(shown && queryAllowed);
+    // A tool bar shows its widgets by their actions: hiding the button alone
+    // would last only until the bar lays itself out again.
+    QToolBar* bar = ToolBar();
+    for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+        if (bar->widgetForAction(action) == colorFilter)
+            action->setVisible(shown);
     colorFilter->setVisible(shown);
 }
 
