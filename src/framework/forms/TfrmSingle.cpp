@@ -953,7 +953,7 @@ void TfrmSingle::btnColorQueryClick()
         return;
     if (!enabled)
         EndColorManagement();
-    ApplyColorFilter(LastWhere(), LastOrder());
+    ApplyColorFilter(colorWhere_, colorOrder_);
     if (TdmSingle* module = SingleModule(); module && ColorManaged)
         module->UpdateRecordColor();
     gdHead_->viewport()->update();
@@ -966,6 +966,14 @@ void TfrmSingle::EndColorManagement()
     UpdateCommandStates();
     if (QToolBar* bar = ToolBar())
         PackToolBar(bar);
+}
+
+// The where of the last head query, not the one record a save fetched the colours of.
+void TfrmSingle::ApplyColorFilter(const QString& where, const QString& order)
+{
+    colorWhere_ = where;
+    colorOrder_ = order;
+    TfrmBase::ApplyColorFilter(where, order);
 }
 
 kv::Variant TfrmSingle::DataRequestFor(TClientDataSet& dataSet, const QString& condition, const QString& order)

@@ -143,6 +143,8 @@ protected:
     void btnColorQueryClick();
     // The colour data go with the conditions the user switched off.
     kv::Variant DataRequestFor(TClientDataSet& dataSet, const QString& condition, const QString& order) override;
+    // Remembers the head's where and order, which the colour filter fetches the colours by again.
+    void ApplyColorFilter(const QString& where, const QString& order) override;
     // The two export entries: the head grid, with and without formats.
     virtual void miTable2ExcelClick();
     virtual void miTable2Excel2Click();
@@ -197,4 +199,6 @@ private:
     bool linkArmed_ = false;
     bool startFiltered_ = false;
     bool revertingPage_ = false;
+    QString colorWhere_;
+    QString colorOrder_;
 };
