@@ -101,6 +101,25 @@ std::vector<Variant> join(std::vector<Variant> values, const std::vector<Variant
     return values;
 }
 
+// The inquiry's colour conditions (the first that holds colours a row): grade C
+// suppliers, suppliers without a transaction in the last half year, and those
+// that refuse partial deliveries in red on red, which the client shows with the
+// text in the complement so it stays readable; the grade's edit on the head page
+// shows a grade C in red.
+void writeColourDefinition(Database& database)
+{
+    TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
+    colours.add({DemoIdentity::program, "委外供应商颜色", DemoData::colourDefinition()});
+}
+
+// The demo user has colour management switched on (off is every other user's default).
+void writeColourSetting(Database& database)
+{
+    TableWriter settings(database, "USERSET", QStringLiteral("COMPANY,USER_ID,PROGRAM,SETKEY,VALUE"));
+    settings.add({DemoIdentity::company, DemoIdentity::user, DemoIdentity::program, "InputSettings003",
+                  "<InputSettings003><IsColorManage>True</IsColorManage></InputSettings003>"});
+}
+
 void fillSystem(Database& database)
 {
     TableWriter companies(database, "COMPANIES", QStringLiteral("COMPANY,DBNAME,NAME"));
@@ -170,13 +189,8 @@ void fillSystem(Database& database)
     for (const auto& setting : settings)
         serverSettings.add({DemoIdentity::program, setting[0], setting[1]});
 
-    TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
-    colours.add({DemoIdentity::program, "委外供应商颜色",
-        "<colormanager><head>"
-        "<component name=\"gdHead\" enable=\"Y\">"
-        "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
-        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
-        "</component></head></colormanager>"});
+    writeColourDefinition(database);
+    writeColourSetting(database);
 
     TableWriter precision(database, "NUMFD", QStringLiteral("FD001,FD002,FD003,FD004"));
     precision.add({"MOCTI", "TI019", 16, 3});
@@ -243,10 +257,13 @@ void fillMasters(Database& database, Random& random)
         const QString shortName = bulk ? QStringLiteral("基准厂商") : city + trade.left(2);
         const QString fullName = bulk ? QStringLiteral("基准测试委外厂商") : city + QStringLiteral("市") + trade + QStringLiteral("有限公司");
         const QString currency = QString::fromLatin1(tradeCurrency(index).code);
+        // The supplier without documents has never traded.
+        const bool neverTraded = !bulk && supplierCode(index) == QLatin1String(DemoIdentity::emptySupplier);
         suppliers.add(join({bulk ? QString::fromLatin1(DemoIdentity::bulkSupplier) : supplierCode(index), shortName,
             fullName, QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)),
             QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)), currency,
-            "20230105", "20251220", QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
+            neverTraded ? "" : "20230105", neverTraded ? "" : "20251220",
+            QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
             QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
             index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
             QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y", "B",
@@ -398,18 +415,67 @@ bool hasDemoCompany(Database& database)
     return !result.rows.empty() && result.rows[0][0].toInt() > 0;
 }
 
+// The colour definition a demo company of an older build carries.
+const char* const olderColourDefinition =
+    "<colormanager><head>"
+    "<component name=\"gdHead\" enable=\"Y\">"
+    "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
+    "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
+    "</component></head></colormanager>";
+
 } // namespace
+
+void DemoData::update(Database& database)
+{
+    if (!hasDemoCompany(database))
+        return;
+    const QueryResult definition = database.query(QStringLiteral("SELECT NH003 FROM ADMNH WHERE NH001=?"),
+                                                  {Variant(DemoIdentity::program)});
+    const bool olderDefinition = !definition.rows.empty()
+        && definition.rows[0][0].toString() == QString::fromUtf8(olderColourDefinition);
+    const QueryResult setting = database.query(
+        QStringLiteral("SELECT COUNT(*) FROM USERSET WHERE COMPANY=? AND USER_ID=? AND PROGRAM=? AND SETKEY=?"),
+        {Variant(DemoIdentity::company), Variant(DemoIdentity::user), Variant(DemoIdentity::program),
+         Variant("InputSettings003")});
+    const bool settingMissing = !setting.rows.empty() && setting.rows[0][0].toInt() == 0;
+    database.transaction([&] {
+        if (olderDefinition) {
+            writeColourDefinition(database);
+            database.execute("UPDATE PURMA SET MA022='', MA023='' WHERE MA001=?",
+                             {Variant(DemoIdentity::emptySupplier)});
+        }
+        if (settingMissing)
+            writeColourSetting(database);
+    });
+}
 
 void DemoData::fill(Database& database)
 {
-    if (hasDemoCompany(database))
+    if (hasDemoCompany(database)) {
+        update(database);
         return;
+    }
     Random random(20250101);
     database.transaction([&] {
         fillSystem(database);
         fillMasters(database, random);
         fillDocuments(database, random);
     });
+}
+
+QString DemoData::colourDefinition()
+{
+    return QStringLiteral(
+        "<colormanager><head>"
+        "<component name=\"gdHead\" enable=\"Y\">"
+        "<condition value=\"MA031='C'\" colorx=\"8388608\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
+        "<condition value=\"MA023 &lt; '20250701'\" colorx=\"8421504\" bkcolor=\"14277081\""
+        " msg=\"半年以上无交易\"/>"
+        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"255\" msg=\"不允许分批交货\"/>"
+        "</component>"
+        "<component name=\"edMA031\" enable=\"Y\">"
+        "<condition value=\"MA031='C'\" colorx=\"255\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
+        "</component></head></colormanager>");
 }
 
 void DemoData::ensure(const QString& filePath)
