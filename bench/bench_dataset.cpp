@@ -357,20 +357,22 @@ int main(int argc, char** argv)
     dataSet.SetProviderName(QStringLiteral("pvdQuery"));
     dataSet.SetPacketRecords(packetRecords);
 
-    RawColumns raw;
-    const double rawLoad = kvbench::bestSecondsOf([&] { loadRaw(*provider, raw); });
-    const double ourLoad = kvbench::bestSecondsOf([&] { openAll(dataSet); });
-    std::printf("load: data set %.3f s, raw vectors %.3f s, %d records\n", ourLoad, rawLoad, dataSet.RecordCount());
-    printRatio("dataset_load_vs_raw_vectors", ourLoad / rawLoad, 1.5);
-
+    // The first load, before any other: memory freed by later loads stays with
+    // the allocator and would hide what a load adds.
     const std::size_t values = valueBytes();
-    dataSet.Close();
     const std::size_t before = kvbench::settledResidentBytes();
     openAll(dataSet);
     const std::size_t after = kvbench::settledResidentBytes();
     const std::size_t held = after - std::min(before, after);
     std::printf("memory: data set adds %zu resident bytes (records alone %zu), values %zu bytes\n", held,
                 dataSet.RecordMemoryBytes(), values);
+    dataSet.Close();
+
+    RawColumns raw;
+    const double rawLoad = kvbench::bestSecondsOf([&] { loadRaw(*provider, raw); });
+    const double ourLoad = kvbench::bestSecondsOf([&] { openAll(dataSet); });
+    std::printf("load: data set %.3f s, raw vectors %.3f s, %d records\n", ourLoad, rawLoad, dataSet.RecordCount());
+    printRatio("dataset_load_vs_raw_vectors", ourLoad / rawLoad, 1.5);
     printRatio("dataset_memory_vs_value_bytes", double(held) / double(values), 1.0);
 
     struct SortCase {
