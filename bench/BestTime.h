@@ -22,15 +22,18 @@ inline double bestSecondsOf(const std::function<void()>& run, int attempts = 3)
     return best;
 }
 
+// The processor time of the calling process, all its threads together.
+inline double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The best of three processor times of the calling process: on a shared
 // machine the neighbours' load does not count.
 inline double bestProcessorSecondsOf(const std::function<void()>& run, int attempts = 3)
 {
-    const auto processorSeconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    };
     double best = 1e300;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const double start = processorSeconds();

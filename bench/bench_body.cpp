@@ -3,7 +3,7 @@
 // server lives in this process, as on the loop-back address.
 //
 // Figures, each against a baseline measured in the same run:
-// - memory: the loaded result's records, against the bytes of its values
+// - memory: the resident bytes loading the result adds, against the bytes of its values
 //   (UTF-8 bytes of texts, 8 per number), counted by SQLite stepping the same
 //   statement;
 // - sort: SortBody on one column (the click on a result title), against
@@ -13,6 +13,7 @@
 // Loading the result (in process against SQLite stepping, and through the daemon
 // against in process) is measured by bench_dataset on the same query.
 #include "BestTime.h"
+#include "ResidentMemory.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/objects/ServerClasses.h"
@@ -145,9 +146,11 @@ int main(int argc, char** argv)
         std::printf("query refused\n");
         return 1;
     }
+    const std::size_t residentBefore = kvbench::settledResidentBytes();
     const auto loadStart = std::chrono::steady_clock::now();
     module.OpenBody();
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+    const std::size_t residentAfter = kvbench::settledResidentBytes();
     TClientDataSet& body = *module.cdsBody();
     const QString sql = module.QueryServer.call(QStringLiteral("SQLCommand")).toString();
     const SqliteResult stepped = stepStatement(file, sql);
@@ -158,13 +161,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::size_t memory = body.RecordMemoryBytes();
-    std::printf("records memory %zu bytes, values %zu bytes\n", memory, stepped.valueBytes);
-    printRatio("body_memory_vs_values", double(memory) / double(stepped.valueBytes), 2.0);
+    const std::size_t memory = residentAfter - std::min(residentBefore, residentAfter);
+    std::printf("loading adds %zu resident bytes (records alone %zu), values %zu bytes\n", memory,
+                body.RecordMemoryBytes(), stepped.valueBytes);
+    printRatio("body_memory_vs_values", double(memory) / double(stepped.valueBytes), 1.0);
 
     const double ours = sortBodySeconds(module);
     const double baseline = stableSortBaseline(stepped.sortValues);
     std::printf("SortBody(%s) %.3f s, std::stable_sort %.3f s\n", qPrintable(sortColumn), ours, baseline);
-    printRatio("body_sortbody_vs_stable_sort", ours / baseline, 1.5);
+    printRatio("body_sortbody_vs_stable_sort", ours / baseline, 1.0);
     return 0;
 }

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     kvbench::RatioReporter reporter(kvbench::RatioReporter::Clock::Processor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("convert_variant", "BM_ConvertVariant", "BM_OpenCCDirect", "1.2");
+    reporter.printRatio("convert_variant", "BM_ConvertVariant", "BM_OpenCCDirect", "1.1");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,8 +3,10 @@
 // at once making 1,000 calls each (see DaemonLoad.h for the mix). Baseline,
 // measured in the same run: one client alone making the same calls against one
 // daemon. Output: "ratio NAME VALUE TARGET" for the median and the 99th
-// percentile latency under load over the lone client's median, and one "load"
-// line with the absolute figures. Any error fails the benchmark.
+// percentile latency under load over the lone client's median and over the
+// fair share (clients x the lone client's median / cores: what a call would
+// wait were the cores shared evenly), and "load" lines with the absolute
+// figures. Any error fails the benchmark.
 // KV_BENCH_LOAD_CLIENTS and KV_BENCH_LOAD_CALLS change the size of the load;
 // KV_BENCH_LOAD_DATABASE names the database (kvappserver's --db: a PostgreSQL
 // location "pg:..." or a file), else a new SQLite file with the demo company.
@@ -18,7 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -74,11 +78,20 @@ int main(int argc, char** argv)
 
     const double lone = baseline.percentile(0.5);
     if (lone > 0) {
-        const auto name = [&engine](const char* figure) {
-            return QStringLiteral("daemon_load_%1_%2_vs_lone_client").arg(engine, QLatin1String(figure)).toStdString();
+        const auto name = [&engine](const char* figure, const char* baselineName) {
+            return QStringLiteral("daemon_load_%1_%2_vs_%3")
+                .arg(engine, QLatin1String(figure), QLatin1String(baselineName))
+                .toStdString();
         };
-        kvbench::printRatio(name("p50").c_str(), load.percentile(0.5) / lone, 60.0);
-        kvbench::printRatio(name("p99").c_str(), load.percentile(0.99) / lone, 400.0);
+        kvbench::printRatio(name("p50", "lone_client").c_str(), load.percentile(0.5) / lone, 60.0);
+        kvbench::printRatio(name("p99", "lone_client").c_str(), load.percentile(0.99) / lone, 400.0);
+        // With every core busy, a call waits for the calls of the others ahead of it.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const double fairShare = double(crowd.clients) * lone / double(cores);
+        std::printf("load %s fair share: %d clients x %.2f ms / %d cores = %.2f ms\n", qPrintable(engine),
+                    crowd.clients, lone, cores, fairShare);
+        kvbench::printRatio(name("p50", "fair_share").c_str(), load.percentile(0.5) / fairShare, 1.5);
+        kvbench::printRatio(name("p99", "fair_share").c_str(), load.percentile(0.99) / fairShare, 3.0);
     }
     return baseline.errors == 0 && load.errors == 0 ? 0 : 1;
 }

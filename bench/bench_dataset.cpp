@@ -5,10 +5,12 @@
 // Figures, each against a baseline measured in the same run:
 // - load: opening the data set and fetching every packet, against the same
 //   packets copied into plain per-column vectors (QString, int, double);
-// - memory: the records' storage, against the bytes of the values themselves
-//   (UTF-8 bytes of texts, 4 per integer, 8 per floating value);
+// - memory: the resident bytes the loaded data set adds, against the bytes of
+//   the values themselves (UTF-8 bytes of texts, 4 per integer, 8 per floating
+//   value);
 // - sort: ordering by one column through IndexFieldNames, against
-//   std::stable_sort of that column's (value, row index) pairs.
+//   std::stable_sort of that column's (value, row index) pairs, for a text, a
+//   floating and an integer column.
 // - the result data set of the query form loaded through the reference query
 //   server ("KvQueryS.Class1", provider "pvdQuery") created in process for the
 //   address 127.0.0.1, against SQLite stepping the same statement; and the
@@ -18,6 +20,7 @@
 // The provider's own work (building packets) is part of both load figures.
 // KV_BENCH_SERVER_RECORDS sets the size of the server result (default 1,000,000).
 #include "BestTime.h"
+#include "ResidentMemory.h"
 #include "SqliteStepping.h"
 #include "appserver/daemon/HttpDaemon.h"
 #include "appserver/database/Database.h"
@@ -317,7 +320,7 @@ void benchmarkQueryServer()
     const double stepping = baseline.seconds;
     std::printf("query server in process: %.3f s for %d records, sqlite stepping %.3f s\n", inProcess.seconds,
                 inProcess.records, stepping);
-    printRatio("dataset_body_load_inprocess_vs_sqlite", inProcess.seconds / stepping, 1.5);
+    printRatio("dataset_body_load_inprocess_vs_sqlite", inProcess.seconds / stepping, 1.2);
 
     kv::server::DaemonOptions options;
     options.host = QStringLiteral("127.0.0.2");
@@ -336,7 +339,7 @@ void benchmarkQueryServer()
     daemon.stop();
     serving.join();
     std::printf("query server through the daemon: %.3f s for %d records\n", remote.seconds, remote.records);
-    printRatio("dataset_body_load_daemon_vs_inprocess", remote.seconds / inProcess.seconds, 2.0);
+    printRatio("dataset_body_load_daemon_vs_inprocess", remote.seconds / inProcess.seconds, 1.3);
 }
 
 } // namespace
@@ -354,16 +357,23 @@ int main(int argc, char** argv)
     dataSet.SetProviderName(QStringLiteral("pvdQuery"));
     dataSet.SetPacketRecords(packetRecords);
 
+    // The first load, before any other: memory freed by later loads stays with
+    // the allocator and would hide what a load adds.
+    const std::size_t values = valueBytes();
+    const std::size_t before = kvbench::settledResidentBytes();
+    openAll(dataSet);
+    const std::size_t after = kvbench::settledResidentBytes();
+    const std::size_t held = after - std::min(before, after);
+    std::printf("memory: data set adds %zu resident bytes (records alone %zu), values %zu bytes\n", held,
+                dataSet.RecordMemoryBytes(), values);
+    dataSet.Close();
+
     RawColumns raw;
     const double rawLoad = kvbench::bestSecondsOf([&] { loadRaw(*provider, raw); });
     const double ourLoad = kvbench::bestSecondsOf([&] { openAll(dataSet); });
     std::printf("load: data set %.3f s, raw vectors %.3f s, %d records\n", ourLoad, rawLoad, dataSet.RecordCount());
     printRatio("dataset_load_vs_raw_vectors", ourLoad / rawLoad, 1.5);
-
-    const std::size_t values = valueBytes();
-    const std::size_t held = dataSet.RecordMemoryBytes();
-    std::printf("memory: data set %zu bytes, values %zu bytes\n", held, values);
-    printRatio("dataset_memory_vs_value_bytes", double(held) / double(values), 2.0);
+    printRatio("dataset_memory_vs_value_bytes", double(held) / double(values), 1.0);
 
     struct SortCase {
         const char* name;
@@ -373,12 +383,13 @@ int main(int argc, char** argv)
     const SortCase sorts[] = {
         {"dataset_sort_text_vs_stable_sort", "TA004", [&raw] { return baselineSort(raw.texts[3]); }},
         {"dataset_sort_float_vs_stable_sort", "TA018", [&raw] { return baselineSort(raw.reals[8]); }},
+        {"dataset_sort_integer_vs_stable_sort", "TA019", [&raw] { return baselineSort(raw.integers[9]); }},
     };
     for (const SortCase& sort : sorts) {
         const double baseline = sort.baseline();
         const double ours = dataSetSort(dataSet, sort.field);
         std::printf("sort %s: data set %.3f s, stable_sort %.3f s\n", sort.field, ours, baseline);
-        printRatio(sort.name, ours / baseline, 1.5);
+        printRatio(sort.name, ours / baseline, 1.0);
     }
     dataSet.Close();
     raw = RawColumns();

@@ -10,8 +10,14 @@
 //   process figure.
 // Wall time, as the daemon's work happens in another process. A run repeats the
 // query on the same form, so all but the first also free the previous result.
+// - in process on 1,000,000 payables against 100,000: the processor time and
+//   the peak resident bytes the first query adds, each size measured by this
+//   program run again as a process of its own (KV_BENCH_SCALE_ONLY), so that
+//   neither size inherits the other's heap. Linear growth is a ratio of 10.
 // KV_BENCH_PAYABLES sets the number of payables (default 100,000).
 #include "DaemonLoad.h"
+#include "BestTime.h"
+#include "ResidentMemory.h"
 #include "InquiryInstallation.h"
 #include "SqliteStepping.h"
 #include "UserInput.h"
@@ -27,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <cstdio>
 #include <stdexcept>
@@ -87,21 +94,34 @@ public:
     InquiryForm(const InquiryForm&) = delete;
     InquiryForm& operator=(const InquiryForm&) = delete;
 
-    // The best of three queries from F9 on the payables page to the footer shown.
-    double bestQuerySeconds()
+    struct Timing {
+        double seconds = 1e300;            // wall time, the best of three
+        double processorSeconds = 1e300;   // the process's processor time, the best of three
+        std::size_t firstPeakBytes = 0;    // the peak resident bytes the first query added
+    };
+
+    // Three queries from F9 on the payables page to the footer shown.
+    Timing timeQueries()
     {
-        double best = 1e300;
+        Timing timing;
         for (int attempt = 0; attempt < 3; ++attempt) {
             pages_->setCurrentIndex(payablesPage);
             total_->clear();
             QApplication::processEvents();
+            const std::size_t residentBefore = kvbench::settledResidentBytes();
+            kvbench::resetPeak();
+            const double processorStart = kvbench::processorSeconds();
             QElapsedTimer timer;
             timer.start();
             pressKey(Qt::Key_F9, Qt::NoModifier);
             waitForFooter();
-            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+            timing.seconds = std::min(timing.seconds, double(timer.nsecsElapsed()) / 1e9);
+            timing.processorSeconds = std::min(timing.processorSeconds, kvbench::processorSeconds() - processorStart);
+            const std::size_t peak = kvbench::peakResidentBytes();
+            if (attempt == 0)
+                timing.firstPeakBytes = peak - std::min(residentBefore, peak);
         }
-        return best;
+        return timing;
     }
 
     int resultRecords() const { return result_->model() ? result_->model()->rowCount() : 0; }
@@ -139,6 +159,8 @@ private:
 
 struct Figure {
     double seconds = 0;
+    double processorSeconds = 0;
+    std::size_t peakBytes = 0;
     int records = 0;
     QString total;
 };
@@ -147,7 +169,10 @@ Figure measure(kvbench::InquiryShell& shell)
 {
     InquiryForm form(shell);
     Figure figure;
-    figure.seconds = form.bestQuerySeconds();
+    const InquiryForm::Timing timing = form.timeQueries();
+    figure.seconds = timing.seconds;
+    figure.processorSeconds = timing.processorSeconds;
+    figure.peakBytes = timing.firstPeakBytes;
     figure.records = form.resultRecords();
     figure.total = form.footerTotal();
     return figure;
@@ -185,6 +210,84 @@ int queriesServedBy(const QString& logFile)
     return int(log.readAll().count("GetQueryData"));
 }
 
+// The in-process figures against SQLite, and the daemon's against in process.
+void measureAgainstBaselines()
+{
+    kvbench::InquiryInstallation installation(
+        [](kv::server::Database& database) { kv::server::DemoData::addBulkPayables(database, payableCount); });
+    kvbench::InquiryShell shell;
+
+    const Figure inProcess = measure(shell);
+    const kvbench::SteppingResult sqlite = kvbench::sqliteStepping(installation.databasePath(), payablesStatement());
+    std::printf("F9 to footer in process: %.3f s for %d records (unpaid total %s); sqlite stepping %.3f s for %d rows\n",
+                inProcess.seconds, inProcess.records, qPrintable(inProcess.total), sqlite.seconds, sqlite.records);
+    if (inProcess.records != sqlite.records)
+        throw std::runtime_error("the form and sqlite read different row counts");
+    kvbench::printRatio("inquiry_query_inprocess_vs_sqlite", inProcess.seconds / sqlite.seconds, 1.15);
+
+    const QString host = QStringLiteral("127.0.0.2");
+    kvload::DaemonProcesses daemon(QApplication::applicationDirPath() + QStringLiteral("/kvappserver"), {host},
+                                   installation.databasePath(), installation.folderPath());
+    installation.useServer(host, daemon.port());
+    const Figure remote = measure(shell);
+    std::printf("F9 to footer through the daemon: %.3f s for %d records (unpaid total %s)\n", remote.seconds,
+                remote.records, qPrintable(remote.total));
+    if (remote.records != inProcess.records || remote.total != inProcess.total)
+        throw std::runtime_error("the daemon's result differs from the in-process one");
+    if (queriesServedBy(QDir(installation.folderPath()).filePath(host + QStringLiteral(".log"))) < 3)
+        throw std::runtime_error("the daemon did not serve the queries");
+    kvbench::printRatio("inquiry_query_daemon_vs_inprocess", remote.seconds / inProcess.seconds, 1.2);
+}
+
+// One size in process, for the scale figure: "scale RECORDS PROCESSOR_SECONDS PEAK_BYTES".
+void measureOneSize()
+{
+    kvbench::InquiryInstallation installation(
+        [](kv::server::Database& database) { kv::server::DemoData::addBulkPayables(database, payableCount); });
+    kvbench::InquiryShell shell;
+    const Figure figure = measure(shell);
+    std::printf("scale %d %.6f %zu\n", figure.records, figure.processorSeconds, figure.peakBytes);
+}
+
+struct SizeFigure {
+    int records = 0;
+    double processorSeconds = 0;
+    double peakBytes = 0;
+};
+
+SizeFigure measureSizeApart(int payables)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KV_BENCH_PAYABLES"), QString::number(payables));
+    environment.insert(QStringLiteral("KV_BENCH_SCALE_ONLY"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the run on " + std::to_string(payables) + " payables failed");
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[0] == "scale")
+            return {words[1].toInt(), words[2].toDouble(), words[3].toDouble()};
+    }
+    throw std::runtime_error("the run on " + std::to_string(payables) + " payables printed no figure");
+}
+
+void measureScale()
+{
+    const SizeFigure small = measureSizeApart(100'000);
+    const SizeFigure large = measureSizeApart(1'000'000);
+    std::printf("F9 to footer in process: %d records %.3f s (processor), peak %.1f MB added; %d records %.3f s, "
+                "peak %.1f MB added\n",
+                small.records, small.processorSeconds, small.peakBytes / 1e6, large.records, large.processorSeconds,
+                large.peakBytes / 1e6);
+    if (small.records != 100'000 || large.records != 1'000'000)
+        throw std::runtime_error("the result does not hold every payable");
+    kvbench::printRatio("inquiry_query_1m_vs_100k_time", large.processorSeconds / small.processorSeconds, 10.5);
+    kvbench::printRatio("inquiry_query_1m_vs_100k_memory", large.peakBytes / std::max(small.peakBytes, 1.0), 10.5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,30 +297,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
-        kvbench::InquiryInstallation installation(
-            [](kv::server::Database& database) { kv::server::DemoData::addBulkPayables(database, payableCount); });
-        kvbench::InquiryShell shell;
-
-        const Figure inProcess = measure(shell);
-        const kvbench::SteppingResult sqlite = kvbench::sqliteStepping(installation.databasePath(), payablesStatement());
-        std::printf("F9 to footer in process: %.3f s for %d records (unpaid total %s); sqlite stepping %.3f s for %d rows\n",
-                    inProcess.seconds, inProcess.records, qPrintable(inProcess.total), sqlite.seconds, sqlite.records);
-        if (inProcess.records != sqlite.records)
-            throw std::runtime_error("the form and sqlite read different row counts");
-        kvbench::printRatio("inquiry_query_inprocess_vs_sqlite", inProcess.seconds / sqlite.seconds, 1.3);
-
-        const QString host = QStringLiteral("127.0.0.2");
-        kvload::DaemonProcesses daemon(QApplication::applicationDirPath() + QStringLiteral("/kvappserver"), {host},
-                                       installation.databasePath(), installation.folderPath());
-        installation.useServer(host, daemon.port());
-        const Figure remote = measure(shell);
-        std::printf("F9 to footer through the daemon: %.3f s for %d records (unpaid total %s)\n", remote.seconds,
-                    remote.records, qPrintable(remote.total));
-        if (remote.records != inProcess.records || remote.total != inProcess.total)
-            throw std::runtime_error("the daemon's result differs from the in-process one");
-        if (queriesServedBy(QDir(installation.folderPath()).filePath(host + QStringLiteral(".log"))) < 3)
-            throw std::runtime_error("the daemon did not serve the queries");
-        kvbench::printRatio("inquiry_query_daemon_vs_inprocess", remote.seconds / inProcess.seconds, 1.5);
+        if (qEnvironmentVariableIsSet("KV_BENCH_SCALE_ONLY")) {
+            measureOneSize();
+            return 0;
+        }
+        measureAgainstBaselines();
+        measureScale();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_inquiry_query: %s\n", error.what());
         return 1;

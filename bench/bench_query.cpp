@@ -1,7 +1,7 @@
 // One 100,000-row query through the query server object and its provider
 // ("KvQueryS.Class1", "pvdQuery": request, statement, typed packet of Variants),
 // against SQLite running the same statement and reading every row in the same
-// run. Prints "ratio query_provider VALUE 1.2".
+// run. Prints "ratio query_provider VALUE 1.1".
 #include "RatioReporter.h"
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     setup();
     kvbench::RatioReporter reporter(kvbench::RatioReporter::Clock::Wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("query_provider", "BM_QueryProvider", "BM_SqliteStepping", "1.2");
+    reporter.printRatio("query_provider", "BM_QueryProvider", "BM_SqliteStepping", "1.1");
     benchmark::Shutdown();
     return 0;
 }
