@@ -1,5 +1,6 @@
 #include "appserver/objects/MainServer.h"
 
+#include "appserver/database/ConditionGuard.h"
 #include "appserver/database/SqlText.h"
 #include "appserver/objects/ColorRules.h"
 
@@ -15,6 +16,20 @@ const QStringList& mainColumns()
         "MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,NA003,MA026,MA034,MA035,UDF01,UDF02,"
         "COMPANY,CREATOR,USR_GROUP,CREATE_DATE,MODIFIER,MODI_DATE,FLAG").split(QLatin1Char(','));
     return columns;
+}
+
+// The head's statement is wrapped under the name PURMA: a client condition names
+// the head's columns, bare or qualified with that name.
+const QString& headName()
+{
+    static const QString name = QStringLiteral("PURMA");
+    return name;
+}
+
+const ConditionGuard& headGuard()
+{
+    static const ConditionGuard guard(ConditionScope(mainColumns(), {headName()}));
+    return guard;
 }
 
 const QStringList& savedConditionColumns()
@@ -126,7 +141,7 @@ void MainServer::requireLogin() const
 
 QStringList MainServer::mainTables()
 {
-    static const QStringList tables = database().tablesReadBy(mainSelect(Variant(), false));
+    static const QStringList tables = database().tablesReadBy(mainSelect(Variant(), false, QStringLiteral("pvdMain")));
     return tables;
 }
 
@@ -211,9 +226,10 @@ QString MainServer::whatIs(const QString& name)
     return {};
 }
 
-QString MainServer::mainSelect(const Variant& param, bool limited) const
+QString MainServer::mainSelect(const Variant& param, bool limited, const QString& provider) const
 {
-    const auto [where, order] = whereAndOrder(param);
+    const auto [clientWhere, order] = whereAndOrder(param);
+    const QString where = headGuard().condition(clientWhere, provider + QStringLiteral(" where"));
     QStringList columns;
     for (const QString& column : mainColumns())
         columns << (column == QStringLiteral("NA003") ? QStringLiteral("CMSNA.NA003 AS NA003")
@@ -221,10 +237,12 @@ QString MainServer::mainSelect(const Variant& param, bool limited) const
     // The inner select is named PURMA, so a client condition may qualify its
     // columns with the table name or not.
     QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM PURMA LEFT JOIN CMSNA ON CMSNA.NA001=PURMA.MA055"
-                                 " WHERE PURMA.MA040='Y') PURMA WHERE 1=1%2")
-                      .arg(columns.join(QLatin1Char(',')), SqlText::andClause(where));
+                                 " WHERE PURMA.MA040='Y') %2 WHERE 1=1%3")
+                      .arg(columns.join(QLatin1Char(',')), headName(), SqlText::andClause(where));
     sql += QStringLiteral(" ORDER BY ")
-        + (order.trimmed().isEmpty() ? QStringLiteral("MA001") : SqlText::orderList(order, mainColumns())) + QLatin1Char('\n');
+        + (order.trimmed().isEmpty() ? QStringLiteral("MA001")
+                                     : ConditionGuard::order(order, mainColumns(), provider + QStringLiteral(" order")))
+        + QLatin1Char('\n');
     if (limited && topRows_ > 0)
         sql += QStringLiteral(" LIMIT %1").arg(topRows_);
     return sql;
@@ -234,7 +252,7 @@ ProviderPlan MainServer::planMain(const Variant& param)
 {
     requireLogin();
     ProviderPlan plan;
-    plan.sql = mainSelect(param, true);
+    plan.sql = mainSelect(param, true, QStringLiteral("pvdMain"));
     plan.readableTables = mainTables();
     std::vector<FieldDef> fields = ProviderHost::fieldsOf(*Schema::table(QStringLiteral("PURMA")), mainColumns());
     const ColumnDef* termName = Schema::table(QStringLiteral("CMSNA"))->column(QStringLiteral("NA003"));
@@ -260,11 +278,13 @@ ProviderPlan MainServer::planColor(const Variant& param)
     QStringList columns{QStringLiteral("MA001")};
     plan.fields.push_back({QStringLiteral("MA001"), QStringLiteral("委外供应商"), ColumnKind::Text, 10});
     for (const ColorComponent& component : components) {
-        columns << ColorRules::caseExpression(component) + QStringLiteral(" AS ") + component.name;
+        columns << ColorRules::caseExpression(component, headGuard()) + QStringLiteral(" AS ") + component.name;
         plan.fields.push_back({component.name, component.name, ColumnKind::Text, 255});
     }
-    plan.sql = QStringLiteral("SELECT %1 FROM (%2) HEAD").arg(columns.join(QLatin1Char(',')),
-                                                              mainSelect(param.isEmpty() ? lastMainParam_ : param, true));
+    // Named like the head, so the conditions read the head's columns as a client condition does.
+    plan.sql = QStringLiteral("SELECT %1 FROM (%2) %3")
+                   .arg(columns.join(QLatin1Char(',')),
+                        mainSelect(param.isEmpty() ? lastMainParam_ : param, true, QStringLiteral("pvdColor")), headName());
     plan.readableTables = mainTables();
     return plan;
 }

@@ -108,15 +108,19 @@ TEST_F(MainServerTest, HeadTextsReadOnlyTheHeadsTables)
         const char* message;
     } refusals[] = {
         {"UsersInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT USER_ID FROM USERS)", ""}),
-         "拒绝执行: 此请求不可读取资料表 USERS"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
         {"SchemaInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT name FROM sqlite_master)", ""}),
-         "拒绝执行: 不可读取系统表 sqlite_master"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"SubSelectOfTheHeadsOwnTable", "pvdMain", Variant::arrayOf({"MA055 IN (SELECT NA001 FROM CMSNA WHERE NA004 > 0)", ""}),
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"JoinedTableOutsideTheHead", "pvdMain", Variant::arrayOf({"CMSNA.NA004 > 0", ""}),
+         "拒绝执行: 条件只能使用本程序的资料表, 不接受 CMSNA"},
         {"SubSelectInOrder", "pvdMain", Variant::arrayOf({"", "(SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"}),
          "拒绝执行: 排序只能使用结果中的字段, 不接受 (SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"},
         {"ColourWhere", "pvdColor", Variant::arrayOf({"MA001 IN (SELECT TA004 FROM ACPTA)", ""}),
-         "拒绝执行: 此请求不可读取资料表 ACPTA"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
         {"AddressLeak", "pvdMain", Variant::arrayOf({"fts3_tokenizer('simple') IS NOT NULL", ""}),
-         "拒绝执行: 不可使用函数 fts3_tokenizer"},
+         "拒绝执行: 条件不可使用函数 fts3_tokenizer"},
     };
     for (const auto& refusal : refusals) {
         try {
@@ -126,9 +130,9 @@ TEST_F(MainServerTest, HeadTextsReadOnlyTheHeadsTables)
             EXPECT_EQ(error.message(), QString::fromUtf8(refusal.message)) << refusal.name;
         }
     }
-    // The head's own columns and tables stay usable.
+    // The head's own columns stay usable, bare or qualified with the head's name.
     const Variant sorted = fetch(server, "pvdMain", -1, 0,
-                                 Variant::arrayOf({"MA055 IN (SELECT NA001 FROM CMSNA WHERE NA004 > 0)", "purma.MA002 DESC, MA001"}));
+                                 Variant::arrayOf({"PURMA.MA055 IN ('N01', 'N02') OR NA003 IS NOT NULL", "purma.MA002 DESC, MA001"}));
     EXPECT_GT(rowCount(sorted), 0);
 }
 
@@ -189,7 +193,7 @@ TEST_F(MainServerTest, DataRequestFiltersOrdersAndTopRowLimits)
         fetch(server, "pvdMain", -1, 0, Variant::arrayOf({"1=1); DELETE FROM PURMA; --", ""}));
         ADD_FAILURE() << "injected filter was accepted";
     } catch (const kv::AutomationError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("拒绝执行: 只能执行一条语句"));
+        EXPECT_EQ(error.message(), QStringLiteral("拒绝执行: 条件不可包含语句分隔符 ;"));
     }
     EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), 41);
 }
