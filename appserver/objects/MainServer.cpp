@@ -100,7 +100,9 @@ MainServer::MainServer(std::shared_ptr<Database> database) : ServerObject(QLatin
     addMethod(QStringLiteral("LoadTable"), [this](std::vector<Variant>& arguments) {
         requireLogin();
         const std::vector<Variant> values = spread(arguments);
-        savedUser_ = text(values, 0);
+        if (const QString refusal = refusedOwner(text(values, 0)); !refusal.isEmpty())
+            throw AutomationError(refusal);
+        savedUser_ = user_;
         savedProgram_ = text(values, 1);
         return Variant();
     });
@@ -300,12 +302,21 @@ ProviderPlan MainServer::planSavedConditions(const Variant&)
     return plan;
 }
 
+QString MainServer::refusedOwner(const QString& user) const
+{
+    if (user.trimmed() == user_)
+        return {};
+    return QStringLiteral("拒绝执行: 查询方案只属于登录的用户 %1, 不可使用用户 %2 的方案").arg(user_, user.trimmed());
+}
+
 QString MainServer::insertCondition(const std::vector<Variant>& values)
 {
     const QString name = text(values, 0);
     if (const QString refusal = checkConditionName(name); !refusal.isEmpty())
         return refusal;
-    const QString user = text(values, 1);
+    if (const QString refusal = refusedOwner(text(values, 1)); !refusal.isEmpty())
+        return refusal;
+    const QString user = user_;
     const QString program = text(values, 3);
     const int page = values.size() > 5 && !values[5].isEmptyOrNull() ? values[5].toInt() : 0;
     const bool replace = values.size() > 6 && !values[6].isEmptyOrNull() && values[6].toBool();
@@ -325,9 +336,11 @@ QString MainServer::insertCondition(const std::vector<Variant>& values)
 
 QString MainServer::deleteCondition(const std::vector<Variant>& values)
 {
+    if (const QString refusal = refusedOwner(text(values, 1)); !refusal.isEmpty())
+        return refusal;
     try {
         const int deleted = database().execute("DELETE FROM DOCUS WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
-                                               {text(values, 0), text(values, 1), text(values, 2)});
+                                               {text(values, 0), user_, text(values, 2)});
         if (deleted == 0)
             return QStringLiteral("方案 %1 不存在").arg(text(values, 0));
     } catch (const AutomationError& error) {
@@ -343,14 +356,22 @@ QString MainServer::changeConditionName(const Variant& oldKey, const Variant& ne
     const QString newName = text(newValues, 0);
     if (const QString refusal = checkConditionName(newName); !refusal.isEmpty())
         return refusal;
+    for (const QString& user : {text(oldValues, 1), text(newValues, 1)}) {
+        if (const QString refusal = refusedOwner(user); !refusal.isEmpty())
+            return refusal;
+    }
+    // A rename keeps the scheme with its user and program.
+    const QString program = text(oldValues, 2);
+    if (text(newValues, 2) != program)
+        return QStringLiteral("拒绝执行: 查询方案改名时不可换到其他程序");
     try {
         const bool taken = !database().query(QStringLiteral("SELECT 1 FROM DOCUS WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?"),
-                                             {newName, text(newValues, 1), text(newValues, 2)}).rows.empty();
+                                             {newName, user_, program}).rows.empty();
         if (taken)
             return QStringLiteral("此方案名已存在!");
         const int changed = database().execute(
-            "UPDATE DOCUS SET NCONDITION=?, CREATOR=?, PROGRAMME=? WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
-            {newName, text(newValues, 1), text(newValues, 2), text(oldValues, 0), text(oldValues, 1), text(oldValues, 2)});
+            "UPDATE DOCUS SET NCONDITION=? WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
+            {newName, text(oldValues, 0), user_, program});
         if (changed == 0)
             return QStringLiteral("方案 %1 不存在").arg(text(oldValues, 0));
     } catch (const AutomationError& error) {
