@@ -54,13 +54,18 @@ QString SqlText::stripWhere(const QString& condition)
     return text.trimmed();
 }
 
-QString SqlText::andClause(const QString& fragment)
+QString SqlText::conditionBody(const QString& fragment)
 {
     static const QRegularExpression leadingAnd(QStringLiteral("^\\s*and\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     QString text = stripWhere(fragment);
     text.remove(leadingAnd);
-    text = text.trimmed();
+    return text.trimmed();
+}
+
+QString SqlText::andClause(const QString& fragment)
+{
+    const QString text = conditionBody(fragment);
     if (text.isEmpty())
         return {};
     // The line break ends a trailing "--" comment of the fragment before our parenthesis.

@@ -5,7 +5,8 @@
 // company database's table) and limits rows with "select top N". SQLite has
 // neither: the prefix is dropped and the limit becomes a trailing LIMIT clause.
 // Quoted literals are left alone. This is a text translation only; whether a
-// statement is allowed is decided by the database's authorizer (Database).
+// client text may run is decided by ConditionGuard, and whether a statement may
+// run by the database's authorizer (Database).
 #pragma once
 
 #include <QString>
@@ -19,8 +20,10 @@ public:
     static QString translate(const QString& systemSql);
     // Removes a leading "Where" (any case) from a client condition and trims it.
     static QString stripWhere(const QString& condition);
+    // A client fragment without a leading "Where" and a leading "and", trimmed.
+    static QString conditionBody(const QString& fragment);
     // A client fragment appended to a fixed statement: "" when empty, else
-    // " AND (fragment)"; a leading "and" of the fragment is dropped.
+    // " AND (fragment)" with the fragment's conditionBody.
     static QString andClause(const QString& fragment);
     // A client's sort order checked to be a list of `columns` (any case, an
     // optional table prefix, ASC or DESC), rebuilt from those names; raises

@@ -1,5 +1,7 @@
 #include "appserver/objects/ColorRules.h"
 
+#include "appserver/database/ConditionGuard.h"
+#include "appserver/database/ReadCursor.h"
 #include "appserver/database/SqlText.h"
 
 #include <QRegularExpression>
@@ -59,14 +61,20 @@ QString ColorRules::styleText(const ColorCondition& condition)
     return entries.join(QLatin1Char(';'));
 }
 
-QString ColorRules::caseExpression(const ColorComponent& component)
+QString ColorRules::caseExpression(const ColorComponent& component, const ConditionGuard& guard)
 {
     QString expression = QStringLiteral("CASE");
     int usable = 0;
     for (const ColorCondition& condition : component.conditions) {
-        if (condition.value.trimmed().isEmpty())
+        QString checked;
+        try {
+            checked = guard.condition(condition.value, QStringLiteral("pvdColor condition of ") + component.name);
+        } catch (const DatabaseError&) {
+            continue;   // logged by the guard; the refused condition colours nothing
+        }
+        if (checked.isEmpty())
             continue;
-        expression += QStringLiteral(" WHEN (%1\n) THEN %2").arg(condition.value, SqlText::quote(styleText(condition)));
+        expression += QStringLiteral(" WHEN (%1\n) THEN %2").arg(checked, SqlText::quote(styleText(condition)));
         ++usable;
     }
     if (usable == 0)

@@ -4,15 +4,19 @@
 // the first condition that holds wins, "" when none does).
 //
 // A component name becomes a result column, so only plain identifiers are
-// accepted; others are skipped. Conditions are the administrator's SQL and run,
-// like any other text, under the database's read-only guard. A definition that
-// does not parse yields no components.
+// accepted; others are skipped. Conditions are the administrator's text and are
+// judged like a client's condition (ConditionGuard over the columns of the
+// record they colour): a refused condition is logged and left out, so it
+// colours nothing and never runs, while the component's other conditions
+// still apply. A definition that does not parse yields no components.
 #pragma once
 
 #include <QString>
 #include <vector>
 
 namespace kv::server {
+
+class ConditionGuard;
 
 struct ColorCondition {
     QString value;      // SQL condition over the head record
@@ -30,7 +34,7 @@ class ColorRules {
 public:
     static std::vector<ColorComponent> parse(const QString& definition, const QString& section);
     static QString styleText(const ColorCondition& condition);
-    static QString caseExpression(const ColorComponent& component);
+    static QString caseExpression(const ColorComponent& component, const ConditionGuard& guard);
 };
 
 } // namespace kv::server

@@ -1,5 +1,6 @@
 #include "appserver/objects/LookupServer.h"
 
+#include "appserver/database/ConditionGuard.h"
 #include "appserver/database/SqlText.h"
 
 namespace kv::server {
@@ -61,9 +62,14 @@ Variant LookupServer::definition(const QString& key)
 Variant LookupServer::data(const QString& key, const QString& typed, int maxRows, const QString& condition)
 {
     const Link found = link(key);
+    // The filter and the condition name only the lookup table's own columns.
+    const QString tableName = QLatin1String(found.table->name);
+    const ConditionGuard guard(ConditionScope(found.table->columnNames(), {tableName}));
+    const QString filter = guard.condition(found.filter, QStringLiteral("F2LINK filter of ") + key.trimmed().toUpper());
+    const QString checkedCondition = guard.condition(condition, QStringLiteral("F2WindowS.Class1 condition"));
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1=1%3%4")
-                      .arg(found.columns.join(QLatin1Char(',')), QLatin1String(found.table->name),
-                           SqlText::andClause(found.filter), SqlText::andClause(condition));
+                      .arg(found.columns.join(QLatin1Char(',')), tableName, SqlText::andClause(filter),
+                           SqlText::andClause(checkedCondition));
     std::vector<Variant> parameters;
     if (!typed.trimmed().isEmpty()) {
         const QString second = found.columns.size() > 1 ? found.columns[1] : found.columns[0];
@@ -72,7 +78,7 @@ Variant LookupServer::data(const QString& key, const QString& typed, int maxRows
     }
     sql += QStringLiteral(" ORDER BY %1").arg(found.columns[0]);
     // A lookup condition may read the lookup's own table and no other.
-    QueryLimits limits = providers().limitsFor({QLatin1String(found.table->name)});
+    QueryLimits limits = providers().limitsFor({tableName});
     limits.rowCap = maxRows > 0 ? maxRows : defaultLookupRows;
     const QueryResult result = database().query(sql, parameters, limits);
 

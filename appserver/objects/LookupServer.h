@@ -5,8 +5,10 @@
 // [table, columns, captions]; `LookupData(key, typed, maxRows, condition)`
 // answers [field definitions, rows] (the packet shapes of ProviderProtocol.h)
 // for the rows whose first column starts with, or whose second column contains,
-// the typed text, so the window can filter as the user types. Unknown keys and
-// columns that the schema does not know raise an error.
+// the typed text, so the window can filter as the user types. The entry's
+// filter and the client's condition must each be one logical expression over
+// the lookup table's columns (ConditionGuard); a refused one raises and never
+// runs. Unknown keys and columns that the schema does not know raise an error.
 #pragma once
 
 #include "appserver/objects/ServerObject.h"

@@ -1,5 +1,6 @@
 #include "appserver/objects/MainServer.h"
 
+#include "appserver/database/ConditionGuard.h"
 #include "appserver/database/SqlText.h"
 #include "appserver/objects/ColorRules.h"
 #include "appserver/objects/ColorSwitches.h"
@@ -16,6 +17,20 @@ const QStringList& mainColumns()
         "MA001,MA002,MA012,MA013,MA021,MA022,MA023,MA031,MA032,MA033,MA045,MA055,NA003,MA026,MA034,MA035,UDF01,UDF02,"
         "COMPANY,CREATOR,USR_GROUP,CREATE_DATE,MODIFIER,MODI_DATE,FLAG").split(QLatin1Char(','));
     return columns;
+}
+
+// The head's statement is wrapped under the name PURMA: a client condition names
+// the head's columns, bare or qualified with that name.
+const QString& headName()
+{
+    static const QString name = QStringLiteral("PURMA");
+    return name;
+}
+
+const ConditionGuard& headGuard()
+{
+    static const ConditionGuard guard(ConditionScope(mainColumns(), {headName()}));
+    return guard;
 }
 
 const QStringList& savedConditionColumns()
@@ -86,7 +101,9 @@ MainServer::MainServer(std::shared_ptr<Database> database) : ServerObject(QLatin
     addMethod(QStringLiteral("LoadTable"), [this](std::vector<Variant>& arguments) {
         requireLogin();
         const std::vector<Variant> values = spread(arguments);
-        savedUser_ = text(values, 0);
+        if (const QString refusal = refusedOwner(text(values, 0)); !refusal.isEmpty())
+            throw AutomationError(refusal);
+        savedUser_ = user_;
         savedProgram_ = text(values, 1);
         return Variant();
     });
@@ -127,7 +144,7 @@ void MainServer::requireLogin() const
 
 QStringList MainServer::mainTables()
 {
-    static const QStringList tables = database().tablesReadBy(mainSelect(Variant(), false));
+    static const QStringList tables = database().tablesReadBy(mainSelect(Variant(), false, QStringLiteral("pvdMain")));
     return tables;
 }
 
@@ -212,9 +229,10 @@ QString MainServer::whatIs(const QString& name)
     return {};
 }
 
-QString MainServer::mainSelect(const Variant& param, bool limited) const
+QString MainServer::mainSelect(const Variant& param, bool limited, const QString& provider) const
 {
-    const auto [where, order] = whereAndOrder(param);
+    const auto [clientWhere, order] = whereAndOrder(param);
+    const QString where = headGuard().condition(clientWhere, provider + QStringLiteral(" where"));
     QStringList columns;
     for (const QString& column : mainColumns())
         columns << (column == QStringLiteral("NA003") ? QStringLiteral("CMSNA.NA003 AS NA003")
@@ -222,10 +240,12 @@ QString MainServer::mainSelect(const Variant& param, bool limited) const
     // The inner select is named PURMA, so a client condition may qualify its
     // columns with the table name or not.
     QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM PURMA LEFT JOIN CMSNA ON CMSNA.NA001=PURMA.MA055"
-                                 " WHERE PURMA.MA040='Y') PURMA WHERE 1=1%2")
-                      .arg(columns.join(QLatin1Char(',')), SqlText::andClause(where));
+                                 " WHERE PURMA.MA040='Y') %2 WHERE 1=1%3")
+                      .arg(columns.join(QLatin1Char(',')), headName(), SqlText::andClause(where));
     sql += QStringLiteral(" ORDER BY ")
-        + (order.trimmed().isEmpty() ? QStringLiteral("MA001") : SqlText::orderList(order, mainColumns())) + QLatin1Char('\n');
+        + (order.trimmed().isEmpty() ? QStringLiteral("MA001")
+                                     : ConditionGuard::order(order, mainColumns(), provider + QStringLiteral(" order")))
+        + QLatin1Char('\n');
     if (limited && topRows_ > 0)
         sql += QStringLiteral(" LIMIT %1").arg(topRows_);
     return sql;
@@ -235,7 +255,7 @@ ProviderPlan MainServer::planMain(const Variant& param)
 {
     requireLogin();
     ProviderPlan plan;
-    plan.sql = mainSelect(param, true);
+    plan.sql = mainSelect(param, true, QStringLiteral("pvdMain"));
     plan.readableTables = mainTables();
     std::vector<FieldDef> fields = ProviderHost::fieldsOf(*Schema::table(QStringLiteral("PURMA")), mainColumns());
     const ColumnDef* termName = Schema::table(QStringLiteral("CMSNA"))->column(QStringLiteral("NA003"));
@@ -262,11 +282,13 @@ ProviderPlan MainServer::planColor(const Variant& param)
     QStringList columns{QStringLiteral("MA001")};
     plan.fields.push_back({QStringLiteral("MA001"), QStringLiteral("委外供应商"), ColumnKind::Text, 10});
     for (const ColorComponent& component : components) {
-        columns << ColorRules::caseExpression(component) + QStringLiteral(" AS ") + component.name;
+        columns << ColorRules::caseExpression(component, headGuard()) + QStringLiteral(" AS ") + component.name;
         plan.fields.push_back({component.name, component.name, ColumnKind::Text, 255});
     }
-    plan.sql = QStringLiteral("SELECT %1 FROM (%2) HEAD").arg(columns.join(QLatin1Char(',')),
-                                                              mainSelect(param.isEmpty() ? lastMainParam_ : param, true));
+    // Named like the head, so the conditions read the head's columns as a client condition does.
+    plan.sql = QStringLiteral("SELECT %1 FROM (%2) %3")
+                   .arg(columns.join(QLatin1Char(',')),
+                        mainSelect(param.isEmpty() ? lastMainParam_ : param, true, QStringLiteral("pvdColor")), headName());
     plan.readableTables = mainTables();
     return plan;
 }
@@ -282,12 +304,21 @@ ProviderPlan MainServer::planSavedConditions(const Variant&)
     return plan;
 }
 
+QString MainServer::refusedOwner(const QString& user) const
+{
+    if (user.trimmed() == user_)
+        return {};
+    return QStringLiteral("拒绝执行: 查询方案只属于登录的用户 %1, 不可使用用户 %2 的方案").arg(user_, user.trimmed());
+}
+
 QString MainServer::insertCondition(const std::vector<Variant>& values)
 {
     const QString name = text(values, 0);
     if (const QString refusal = checkConditionName(name); !refusal.isEmpty())
         return refusal;
-    const QString user = text(values, 1);
+    if (const QString refusal = refusedOwner(text(values, 1)); !refusal.isEmpty())
+        return refusal;
+    const QString user = user_;
     const QString program = text(values, 3);
     const int page = values.size() > 5 && !values[5].isEmptyOrNull() ? values[5].toInt() : 0;
     const bool replace = values.size() > 6 && !values[6].isEmptyOrNull() && values[6].toBool();
@@ -307,9 +338,11 @@ QString MainServer::insertCondition(const std::vector<Variant>& values)
 
 QString MainServer::deleteCondition(const std::vector<Variant>& values)
 {
+    if (const QString refusal = refusedOwner(text(values, 1)); !refusal.isEmpty())
+        return refusal;
     try {
         const int deleted = database().execute("DELETE FROM DOCUS WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
-                                               {text(values, 0), text(values, 1), text(values, 2)});
+                                               {text(values, 0), user_, text(values, 2)});
         if (deleted == 0)
             return QStringLiteral("方案 %1 不存在").arg(text(values, 0));
     } catch (const AutomationError& error) {
@@ -325,14 +358,22 @@ QString MainServer::changeConditionName(const Variant& oldKey, const Variant& ne
     const QString newName = text(newValues, 0);
     if (const QString refusal = checkConditionName(newName); !refusal.isEmpty())
         return refusal;
+    for (const QString& user : {text(oldValues, 1), text(newValues, 1)}) {
+        if (const QString refusal = refusedOwner(user); !refusal.isEmpty())
+            return refusal;
+    }
+    // A rename keeps the scheme with its user and program.
+    const QString program = text(oldValues, 2);
+    if (text(newValues, 2) != program)
+        return QStringLiteral("拒绝执行: 查询方案改名时不可换到其他程序");
     try {
         const bool taken = !database().query(QStringLiteral("SELECT 1 FROM DOCUS WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?"),
-                                             {newName, text(newValues, 1), text(newValues, 2)}).rows.empty();
+                                             {newName, user_, program}).rows.empty();
         if (taken)
             return QStringLiteral("此方案名已存在!");
         const int changed = database().execute(
-            "UPDATE DOCUS SET NCONDITION=?, CREATOR=?, PROGRAMME=? WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
-            {newName, text(newValues, 1), text(newValues, 2), text(oldValues, 0), text(oldValues, 1), text(oldValues, 2)});
+            "UPDATE DOCUS SET NCONDITION=? WHERE NCONDITION=? AND CREATOR=? AND PROGRAMME=?",
+            {newName, text(oldValues, 0), user_, program});
         if (changed == 0)
             return QStringLiteral("方案 %1 不存在").arg(text(oldValues, 0));
     } catch (const AutomationError& error) {

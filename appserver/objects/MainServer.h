@@ -6,14 +6,18 @@
 // company), the server settings (`SvrData`, name=value lines), `Whatis`, the
 // head's record count and row limit, saved conditions (`LoadTable`,
 // `InsertConTable`, `DeleteConTable`, `ChangeConName`: an empty text means
-// success, any other text is the error), base-data rights and the form-format
+// success, any other text is the error; kept per name, user and program with
+// bound values, for the logged-in user only, a rename never moving a scheme to
+// another user or program), base-data rights and the form-format
 // document ("GetFormat" with program and user). Providers: "pvdMain" (supplier
 // heads, with changes applied to PURMA by key and change counter), "pvdColor" (one styling text per coloured
 // component, evaluated from the program's "ADMNH" definition, without the
 // conditions the request's third element switches off, see ColorSwitches) and "pvdConSave"
 // (the user's saved conditions for the program). Every data call is refused
-// until `Connect` succeeded on this object; the head's client texts (where,
-// order) may read only the head's own tables and sort by its own columns.
+// until `Connect` succeeded on this object. The head's client texts (where,
+// order) and the colour conditions name only the head's own columns, bare or
+// qualified with PURMA (ConditionGuard); a refused colour condition colours
+// nothing.
 #pragma once
 
 #include "appserver/objects/ServerObject.h"
@@ -37,8 +41,13 @@ public:
 
 private:
     void requireLogin() const;       // raises until a Connect succeeded
+    // "" when `user` is the logged-in user, else the refusal: saved conditions
+    // are read, saved, deleted and renamed for that user only.
+    QString refusedOwner(const QString& user) const;
     QStringList mainTables();        // what the head's providers may read
-    QString mainSelect(const Variant& param, bool limited) const;
+    // The head's statement with the client's where and order of `param`, each
+    // judged by the head's guard (refusals logged under `provider`).
+    QString mainSelect(const Variant& param, bool limited, const QString& provider) const;
     ProviderPlan planMain(const Variant& param);
     ProviderPlan planColor(const Variant& param);
     ProviderPlan planSavedConditions(const Variant& param);

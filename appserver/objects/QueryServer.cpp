@@ -1,5 +1,6 @@
 #include "appserver/objects/QueryServer.h"
 
+#include "appserver/database/ConditionGuard.h"
 #include "appserver/database/SqlText.h"
 
 #include <mutex>
@@ -10,6 +11,9 @@ namespace {
 constexpr int requestSize = 14;
 constexpr int conditionIndex = 11;
 constexpr int pageArgumentIndex = 12;
+
+QString conditionPlace() { return QStringLiteral("KvQueryS.Class1 condition"); }
+QString pageArgumentPlace() { return QStringLiteral("KvQueryS.Class1 page argument"); }
 
 // The page argument: nothing, one text, or an array of two texts.
 std::pair<QString, QString> pageTexts(const Variant& argument)
@@ -82,6 +86,7 @@ bool QueryServer::getQueryData(const Variant& request, Variant& answer)
     sql_.clear();
     failure_.clear();
     prepared_.reset();
+    guard_.reset();
     answer = Variant(false);
     if (!request.isArray() || request.dimensionCount() != 1 || request.elementCount() < requestSize - 2)
         return false;
@@ -99,10 +104,20 @@ bool QueryServer::getQueryData(const Variant& request, Variant& answer)
     query_ = query;
     const Variant condition = element(conditionIndex);
     const auto [first, second] = pageTexts(element(pageArgumentIndex));
-    sql_ = query->build(condition.isEmptyOrNull() ? QString() : condition.toString(), first, second);
     try {
-        // The request reads the tables of its own query and no others.
-        tables_ = database().tablesReadBy(query->build({}, {}, {}));
+        // The request reads the tables of its own query and no others, and its
+        // texts name only the columns of those tables and of its result.
+        const QString statement = query->build({}, {}, {});
+        tables_ = database().tablesReadBy(statement);
+        QStringList resultColumns;
+        for (const QueryField& field : query->fields)
+            resultColumns << field.field.name;
+        guard_.emplace(ConditionScope::ofStatement(statement, tables_, resultColumns));
+        const QString checkedCondition =
+            guard_->condition(condition.isEmptyOrNull() ? QString() : condition.toString(), conditionPlace());
+        const QString checkedFirst = guard_->condition(first, pageArgumentPlace());
+        const QString checkedSecond = guard_->condition(second, pageArgumentPlace());
+        sql_ = query->build(checkedCondition, checkedFirst, checkedSecond);
         prepared_ = database().openCursor(sql_, {}, providers().limitsFor(tables_));
         answer = Variant(true);
     } catch (const AutomationError& error) {
@@ -129,12 +144,14 @@ ProviderPlan QueryServer::planQuery(const Variant& param)
         plan.preparedCursor = std::move(prepared_);
         return plan;
     }
-    plan.sql = QStringLiteral("SELECT * FROM (%1\n) RESULT WHERE 1=1%2").arg(sql_, SqlText::andClause(where));
+    const QString checkedWhere = guard_->condition(where, QStringLiteral("pvdQuery where"));
+    plan.sql = QStringLiteral("SELECT * FROM (%1\n) RESULT WHERE 1=1%2").arg(sql_, SqlText::andClause(checkedWhere));
     if (!order.trimmed().isEmpty()) {
         QStringList columns;
         for (const FieldDef& field : plan.fields)
             columns << field.name;
-        plan.sql += QStringLiteral(" ORDER BY ") + SqlText::orderList(order, columns) + QLatin1Char('\n');
+        plan.sql += QStringLiteral(" ORDER BY ") + ConditionGuard::order(order, columns, QStringLiteral("pvdQuery order"))
+            + QLatin1Char('\n');
     }
     return plan;
 }

@@ -9,8 +9,11 @@
 // reason after ";" while the provider "pvdQuery" delivers no rows. After a
 // successful request `SQLCommand`, `DisplayLabels` and `OrderBy` describe the
 // result and "pvdQuery" serves its rows. The client's texts (condition, page
-// argument, the provider's where) may read only the tables of the query's own
-// statement; the provider's order must list the result's own columns.
+// argument, the provider's where) must each be one logical expression over the
+// columns of the query's own statement (ConditionGuard): a refused condition or
+// page argument is the query's failure reason and never runs, a refused where
+// raises; the provider's order must list the result's own columns. The
+// statement then reads only the tables of the query's own statement.
 //
 // Every request GetQueryData receives is kept, whatever its answer, so that the
 // shell and tests can show what the screen asked for: lastRequest() returns the
@@ -18,6 +21,7 @@
 // first); it is never cleared and may be read from any thread.
 #pragma once
 
+#include "appserver/database/ConditionGuard.h"
 #include "appserver/objects/QueryCatalog.h"
 #include "appserver/objects/ServerObject.h"
 
@@ -43,6 +47,7 @@ private:
     QString sql_;
     QString failure_;
     QStringList tables_;    // what the current query may read
+    std::optional<ConditionGuard> guard_;   // judges the current query's client texts
     std::unique_ptr<ReadCursor> prepared_;
 };
 

@@ -119,7 +119,7 @@ TEST(Daemon, ErrorsArriveWithTheirMessage)
              std::vector<Variant> arguments{Variant("pvdMain"), Variant(-1), Variant(0),
                                             Variant::arrayOf({"1=1); DELETE FROM PURMA; --", ""})};
              object->invoke(QLatin1String(kv::provider::FetchMethod), arguments);
-         }, "拒绝执行: 只能执行一条语句"},
+         }, "拒绝执行: 条件不可包含语句分隔符 ;"},
         {"NobodyListening", [&] { RemoteDispatch::create(loopback, 1, QStringLiteral("KvQueryS.Class1")); }, nullptr},
     };
     for (const auto& entry : cases) {
@@ -134,7 +134,7 @@ TEST(Daemon, ErrorsArriveWithTheirMessage)
         }
     }
     const QStringList log = running.logLines();
-    EXPECT_EQ(log.filter(QStringLiteral(" VovEZ01O.Class1.ProviderFetch 500 ")).filter(QStringLiteral("拒绝执行: 只能执行一条语句")).size(), 1)
+    EXPECT_EQ(log.filter(QStringLiteral(" VovEZ01O.Class1.ProviderFetch 500 ")).filter(QStringLiteral("拒绝执行: 条件不可包含语句分隔符 ;")).size(), 1)
         << log.join('\n').toStdString();
     EXPECT_EQ(log.filter(QStringLiteral(" Excel.Application.(create) 404 "))
                   .filter(QStringLiteral("Invalid class string: Excel.Application")).size(), 1);

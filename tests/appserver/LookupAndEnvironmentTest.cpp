@@ -55,9 +55,12 @@ TEST(LookupServer, RefusesUnknownKeysAndWrites)
     } cases[] = {
         {"UnknownKey", "NOSUCH", "", "开窗代号 NOSUCH 不存在"},
         {"TypedTextIsBound", "CMSMF", "", nullptr},
-        {"WriteInCondition", "CMSMF", "1=1); DELETE FROM CMSMF; --", "拒绝执行: 只能执行一条语句"},
-        {"UsersInCondition", "INVMB", "MB001 IN (SELECT USER_ID FROM USERS)", "拒绝执行: 此请求不可读取资料表 USERS"},
-        {"SchemaInCondition", "CMSMW", "MW001 IN (SELECT name FROM sqlite_schema)", "拒绝执行: 不可读取系统表 sqlite_master"},
+        {"WriteInCondition", "CMSMF", "1=1); DELETE FROM CMSMF; --", "拒绝执行: 条件不可包含语句分隔符 ;"},
+        {"UsersInCondition", "INVMB", "MB001 IN (SELECT USER_ID FROM USERS)", "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"SchemaInCondition", "CMSMW", "MW001 IN (SELECT name FROM sqlite_schema)",
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"AnotherTablesColumn", "CMSMW", "MF001 = 'RMB'", "拒绝执行: 条件只能使用本程序的字段, 不接受 MF001"},
+        {"OwnColumn", "CMSMW", "CMSMW.MW001 LIKE 'P%'", nullptr},
     };
     for (const auto& entry : cases) {
         try {

@@ -7,6 +7,7 @@
 #include "platform/automation/ProviderProtocol.h"
 
 #include <QDate>
+#include <functional>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -108,15 +109,19 @@ TEST_F(MainServerTest, HeadTextsReadOnlyTheHeadsTables)
         const char* message;
     } refusals[] = {
         {"UsersInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT USER_ID FROM USERS)", ""}),
-         "拒绝执行: 此请求不可读取资料表 USERS"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
         {"SchemaInWhere", "pvdMain", Variant::arrayOf({"MA001 IN (SELECT name FROM sqlite_master)", ""}),
-         "拒绝执行: 不可读取系统表 sqlite_master"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"SubSelectOfTheHeadsOwnTable", "pvdMain", Variant::arrayOf({"MA055 IN (SELECT NA001 FROM CMSNA WHERE NA004 > 0)", ""}),
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
+        {"JoinedTableOutsideTheHead", "pvdMain", Variant::arrayOf({"CMSNA.NA004 > 0", ""}),
+         "拒绝执行: 条件只能使用本程序的资料表, 不接受 CMSNA"},
         {"SubSelectInOrder", "pvdMain", Variant::arrayOf({"", "(SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"}),
          "拒绝执行: 排序只能使用结果中的字段, 不接受 (SELECT POWER_DATA FROM USERS WHERE USER_ID='DS')"},
         {"ColourWhere", "pvdColor", Variant::arrayOf({"MA001 IN (SELECT TA004 FROM ACPTA)", ""}),
-         "拒绝执行: 此请求不可读取资料表 ACPTA"},
+         "拒绝执行: 条件不可包含子查询或其他子句, 不接受 SELECT"},
         {"AddressLeak", "pvdMain", Variant::arrayOf({"fts3_tokenizer('simple') IS NOT NULL", ""}),
-         "拒绝执行: 不可使用函数 fts3_tokenizer"},
+         "拒绝执行: 条件不可使用函数 fts3_tokenizer"},
     };
     for (const auto& refusal : refusals) {
         try {
@@ -126,9 +131,9 @@ TEST_F(MainServerTest, HeadTextsReadOnlyTheHeadsTables)
             EXPECT_EQ(error.message(), QString::fromUtf8(refusal.message)) << refusal.name;
         }
     }
-    // The head's own columns and tables stay usable.
+    // The head's own columns stay usable, bare or qualified with the head's name.
     const Variant sorted = fetch(server, "pvdMain", -1, 0,
-                                 Variant::arrayOf({"MA055 IN (SELECT NA001 FROM CMSNA WHERE NA004 > 0)", "purma.MA002 DESC, MA001"}));
+                                 Variant::arrayOf({"PURMA.MA055 IN ('N01', 'N02') OR NA003 IS NOT NULL", "purma.MA002 DESC, MA001"}));
     EXPECT_GT(rowCount(sorted), 0);
 }
 
@@ -189,7 +194,7 @@ TEST_F(MainServerTest, DataRequestFiltersOrdersAndTopRowLimits)
         fetch(server, "pvdMain", -1, 0, Variant::arrayOf({"1=1); DELETE FROM PURMA; --", ""}));
         ADD_FAILURE() << "injected filter was accepted";
     } catch (const kv::AutomationError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("拒绝执行: 只能执行一条语句"));
+        EXPECT_EQ(error.message(), QStringLiteral("拒绝执行: 条件不可包含语句分隔符 ;"));
     }
     EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("PURMA")), 41);
 }
@@ -248,6 +253,82 @@ TEST_F(MainServerTest, SavedConditionsAreKeptPerUserAndProgram)
               QStringLiteral("方案 不存在 不存在"));
     EXPECT_EQ(call(server, "DeleteConTable", {Variant::arrayOf({"上月进货", "DS", "VENQ31"})}).toString(), QString());
     EXPECT_EQ(rowCount(fetch(server, "pvdConSave", -1, 0)), 0);
+}
+
+// Schemes belong to the user who saved them and to their program: another user
+// neither sees nor changes them, another program does not list them, and the
+// body comes back byte for byte (control characters, quotes) on either engine.
+TEST(MainServerSavedConditions, StayWithTheirUserAndProgram)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    MainServer owner(kvtest::DemoFixture::open(file));
+    MainServer other(kvtest::DemoFixture::open(file));
+    ASSERT_EQ(call(owner, "Connect", {login(DemoIdentity::user, DemoIdentity::company)}).toInt(), 0);
+    ASSERT_EQ(call(other, "Connect", {login(DemoIdentity::restrictedUser, DemoIdentity::company)}).toInt(), 0);
+    const QString body = QStringLiteral("500\a(PURMA.MA002 like 'O''Brien%')\x03MA001\b1\t\x03" "0\x03");
+    const auto save = [](MainServer& server, const char* user, const char* program, const QString& text, bool replace) {
+        return call(server, "InsertConTable", {Variant::arrayOf({"我的方案", user, "20250301", program, text, 1, replace})})
+            .toString();
+    };
+    const auto listed = [](MainServer& server, const char* user, const char* program) {
+        call(server, "LoadTable", {Variant::arrayOf({user, program})});
+        QStringList rows;
+        const Variant packet = fetch(server, "pvdConSave", -1, 0);
+        for (int row = 0; row < rowCount(packet); ++row)
+            rows << QStringList({packet[2].at(row, 0).toString(), packet[2].at(row, 1).toString(),
+                                 packet[2].at(row, 2).toString(), packet[2].at(row, 4).toString(),
+                                 packet[2].at(row, 5).toString()}).join(QLatin1Char('|'));
+        return rows;
+    };
+    ASSERT_EQ(save(owner, DemoIdentity::user, "VENQ31", body, false), QString());
+    ASSERT_EQ(save(owner, DemoIdentity::user, "PURQ01", QStringLiteral("x"), false), QString());
+    const QStringList ownersScheme{QStringLiteral("我的方案|DS|VENQ31|%1|1").arg(body)};
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "VENQ31"), ownersScheme);
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "PURQ01"), QStringList(QStringLiteral("我的方案|DS|PURQ01|x|1")));
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "PURQ02"), QStringList());
+    EXPECT_EQ(listed(other, DemoIdentity::restrictedUser, "VENQ31"), QStringList());
+
+    const QString notYours = QStringLiteral("拒绝执行: 查询方案只属于登录的用户 ZHANGW, 不可使用用户 DS 的方案");
+    const struct {
+        const char* name;
+        std::function<QString()> call;
+        QString message;
+    } refusals[] = {
+        {"ListAnothersSchemes", [&] {
+             try {
+                 listed(other, DemoIdentity::user, "VENQ31");
+             } catch (const kv::AutomationError& error) {
+                 return error.message();
+             }
+             return QString();
+         }, notYours},
+        {"ReplaceAnothersScheme", [&] { return save(other, DemoIdentity::user, "VENQ31", QStringLiteral("y"), true); },
+         notYours},
+        {"DeleteAnothersScheme", [&] {
+             return call(other, "DeleteConTable", {Variant::arrayOf({"我的方案", "DS", "VENQ31"})}).toString();
+         }, notYours},
+        {"RenameAnothersScheme", [&] {
+             return call(other, "ChangeConName", {Variant::arrayOf({"我的方案", "DS", "VENQ31"}),
+                                                  Variant::arrayOf({"拿走", "ZHANGW", "VENQ31"})}).toString();
+         }, notYours},
+        {"GiveTheSchemeAway", [&] {
+             return call(owner, "ChangeConName", {Variant::arrayOf({"我的方案", "DS", "VENQ31"}),
+                                                  Variant::arrayOf({"送人", "ZHANGW", "VENQ31"})}).toString();
+         }, QStringLiteral("拒绝执行: 查询方案只属于登录的用户 DS, 不可使用用户 ZHANGW 的方案")},
+        {"MoveToAnotherProgram", [&] {
+             return call(owner, "ChangeConName", {Variant::arrayOf({"我的方案", "DS", "VENQ31"}),
+                                                  Variant::arrayOf({"我的方案", "DS", "PURQ02"})}).toString();
+         }, QStringLiteral("拒绝执行: 查询方案改名时不可换到其他程序")},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(refusal.call(), refusal.message) << refusal.name;
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "VENQ31"), ownersScheme);
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS")), 2);
+
+    EXPECT_EQ(call(owner, "ChangeConName", {Variant::arrayOf({"我的方案", "DS", "VENQ31"}),
+                                            Variant::arrayOf({"改名", "DS", "VENQ31"})}).toString(), QString());
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "VENQ31"), QStringList(QStringLiteral("改名|DS|VENQ31|%1|1").arg(body)));
+    EXPECT_EQ(listed(owner, DemoIdentity::user, "PURQ01"), QStringList(QStringLiteral("我的方案|DS|PURQ01|x|1")));
 }
 
 TEST_F(MainServerTest, HostileConditionNamesAreRefusedAndChangeNothing)
