@@ -6,6 +6,7 @@
 #include "moduleinterface/TDLLBaseController.h"
 #include "output/SpreadsheetApplication.h"
 #include "output/SpreadsheetExport.h"
+#include "output/TfrmOptions.h"
 #include "platform/automation/AutomationError.h"
 
 #include "venq31/TfrmVenQ31.h"
@@ -17,6 +18,7 @@ TfrmRadical* CreateInquiryForm(QWidget* owner)
 {
     return CreatePreparedFormOf<TfrmVenQ31>(owner, [](TfrmVenQ31& form) {
         form.Hooks.exportGrid = kv::exportGridToSpreadsheet;
+        form.Hooks.options = [&form] { kv::showOptions(form); };
     });
 }
 
