@@ -7,6 +7,7 @@
 #include "output/SpreadsheetApplication.h"
 #include "output/SingleFormColors.h"
 #include "output/SpreadsheetExport.h"
+#include "output/TfrmOptions.h"
 #include "platform/automation/AutomationError.h"
 
 #include "venq31/TfrmVenQ31.h"
@@ -19,6 +20,7 @@ TfrmRadical* CreateInquiryForm(QWidget* owner)
     return CreatePreparedFormOf<TfrmVenQ31>(owner, [](TfrmVenQ31& form) {
         form.Hooks.exportGrid = kv::exportGridToSpreadsheet;
         form.Hooks.colors = std::make_shared<kv::SingleFormColors>(form);
+        form.Hooks.options = [&form] { kv::showOptions(form); };
     });
 }
 

@@ -81,6 +81,7 @@ void TfrmVenQ31::BuildConditionPages()
         return ts01();
     });
     pages_->BuildResultExtras(*tsResult());
+    PlaceTotalsUnderTheirColumns();
     tsResult()->installEventFilter(this);
     if (auto* choice = pages_->DateChoice())
         choice->OnClick = GuardedEvent(QStringLiteral("rdg04Click"), [this](QObject*) { rdg04Click(); });
@@ -345,7 +346,7 @@ void TfrmVenQ31::AfterQuery()
         }
         const double net =
             kv::venq31::sumOfDifferences(*QueryModule()->cdsBody(), QStringLiteral("TI044"), QStringLiteral("TL029"));
-        total->setText(kv::venq31::totalText(net));
+        total->setText(TotalText(net, "ed63"));
         break;
     }
     default: break;
@@ -362,7 +363,7 @@ void TfrmVenQ31::ShowPageTotal(const char* currencyEdit, const char* amountField
     const double total = CurrencyText(currencyEdit).isEmpty()
         ? kv::venq31::sumOfRoundedProducts(result, amount, QString::fromLatin1(rateField), LocalCurrencyDecimals[1])
         : kv::venq31::sumOfField(result, amount);
-    findChild<QLineEdit*>(QString::fromLatin1(totalEdit))->setText(kv::venq31::totalText(total));
+    findChild<QLineEdit*>(QString::fromLatin1(totalEdit))->setText(TotalText(total, currencyEdit));
 }
 
 void TfrmVenQ31::tsResultShow()

@@ -52,6 +52,9 @@ public:
     void RunQuery() override;
     void AfterQuery() override;
     QList<kv::FooterTotal> FooterTotals() const override;
+    kv::ResultAmount ResultAmountOf(const QString& amountField) const override;
+    // The footer totals follow the number switches too.
+    void NumberDisplayChanged() override;
 
     // The user holds one of the two rights to see amounts.
     bool MaySeeAmounts() const;
@@ -91,6 +94,10 @@ private:
     void LabelResultFields();
     void ShowPageTotal(const char* currencyEdit, const char* amountField, const char* rateField,
                        const char* totalEdit);
+    // Each footer's total stands under the result column it sums.
+    void PlaceTotalsUnderTheirColumns();
+    // A footer total in the currency of `currencyEdit` (the company currency when it is empty).
+    QString TotalText(double total, const char* currencyEdit) const;
 
     TdmVenQ31* module_ = nullptr;
     QPlainTextEdit* me_ = nullptr;

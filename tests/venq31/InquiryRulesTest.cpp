@@ -61,6 +61,8 @@ protected:
 
     QStringList resultTitles() const { return component<TFDBGrid>(QStringLiteral("gdMain")).ColumnTitles(); }
     QString footerText(const char* edit) const { return component<QLineEdit>(QString::fromLatin1(edit)).text(); }
+    // A footer total as a number: its text is shown with thousands separators.
+    double footerValue(const char* edit) const { return footerText(edit).remove(QLatin1Char(',')).toDouble(); }
 };
 
 // ---- visibility from company values -------------------------------------------------
@@ -355,7 +357,7 @@ TEST_P(FooterTotals, AddPlainAmountsInAChosenCurrencyAndRoundedProductsOtherwise
     const bool plain = *row.currency;
     const double expected = expectedTotal(result, row.amount, row.rate, plain);
     ASSERT_NE(expected, expectedTotal(result, row.amount, row.rate, !plain));   // the case tells them apart
-    EXPECT_NEAR(footerText(row.totalEdit).toDouble(), expected, 1e-6) << footerText(row.totalEdit).toStdString();
+    EXPECT_NEAR(footerValue(row.totalEdit), expected, 1e-6) << footerText(row.totalEdit).toStdString();
     EXPECT_EQ(boxes(), QStringList());
 }
 
@@ -384,7 +386,7 @@ TEST_P(ReceiptNet, IsShownOnlyToAUserWhoMaySeeAmounts)
     ASSERT_GT(result.RecordCount(), 0);
     EXPECT_TRUE(component(QStringLiteral("qryFoot5"))->isVisibleTo(&form()));
     if (row.shown)
-        EXPECT_NEAR(footerText("edTI025C").toDouble(), expectedTotal(result, "TI044", "TI044", true)
+        EXPECT_NEAR(footerValue("edTI025C"), expectedTotal(result, "TI044", "TI044", true)
                                                             - expectedTotal(result, "TL029", "TL029", true), 1e-6);
     else
         EXPECT_EQ(footerText("edTI025C"), QString());

@@ -13,7 +13,6 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <pugixml.hpp>
 
 #include <cmath>
 
@@ -128,6 +127,7 @@ bool TdmBase::AfterConnect()
         DetailSelectList = detail.selectList;
         DetailJoins = detail.joins;
     }
+    LoadUserNumberSettings();
     cdsMain_->Open();
 
     try {
@@ -453,6 +453,19 @@ void TdmBase::NumberFieldGetText(TField& sender, QString& text, bool displayText
                                                             money ? MoneyFieldAutoZero : QuantityFieldAutoZero));
 }
 
+kv::NumberDisplaySettings TdmBase::NumberSettings() const
+{
+    return {QuantityFieldAutoZero, QuantityFieldThousand, MoneyFieldAutoZero, MoneyFieldThousand};
+}
+
+void TdmBase::SetNumberSettings(const kv::NumberDisplaySettings& settings)
+{
+    QuantityFieldAutoZero = settings.quantityAutoZero;
+    QuantityFieldThousand = settings.quantityThousand;
+    MoneyFieldAutoZero = settings.moneyAutoZero;
+    MoneyFieldThousand = settings.moneyThousand;
+}
+
 void TdmBase::NumberFieldSetText(TField& sender, const QString& text)
 {
     if (!kv::isNumericType(sender.DataType())) {
@@ -521,20 +534,9 @@ void TdmBase::LoadUserNumberSettings()
             Variant::arrayOf({brokers.Company, brokers.UserID, brokers.ProgramID, QStringLiteral("NumberFieldsSetting")}));
         if (!reply.isString())
             return;
-        pugi::xml_document document;
-        const QByteArray xml = reply.toString().toUtf8();
-        if (!document.load_buffer(xml.constData(), std::size_t(xml.size())))
-            return;
-        const pugi::xml_node root = document.document_element();
-        const auto read = [&root](const char* name, bool& option) {
-            const pugi::xml_node node = root.child(name);
-            if (node.type() == pugi::node_element)
-                option = QString::fromUtf8(node.text().get()).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        };
-        read("QuantityFieldAutoZero", QuantityFieldAutoZero);
-        read("QuantityFieldThousand", QuantityFieldThousand);
-        read("MoneyFieldAutoZero", MoneyFieldAutoZero);
-        read("MoneyFieldThousand", MoneyFieldThousand);
+        kv::NumberDisplaySettings settings = NumberSettings();
+        if (settings.ReadDocument(reply.toString()))
+            SetNumberSettings(settings);
     } catch (const std::exception&) {
         // The defaults serve a user who never chose.
     }

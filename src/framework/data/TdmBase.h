@@ -19,6 +19,7 @@
 
 #include "framework/data/CurrencySetting.h"
 #include "framework/data/NameValueList.h"
+#include "framework/data/NumberDisplaySettings.h"
 #include "framework/data/TdmRadical.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
@@ -70,6 +71,9 @@ public:
     bool QuantityFieldAutoZero = true;
     bool QuantityFieldThousand = true;
     bool ScrollHookEnabled = true;
+    // The four switches above as one value.
+    kv::NumberDisplaySettings NumberSettings() const;
+    void SetNumberSettings(const kv::NumberDisplaySettings& settings);
 
     bool AfterConnect() override;
 
@@ -106,6 +110,8 @@ public:
     int CurrencyDecimals(const QString& currencyCode, TCurrencyDigitType kind);
 
     void LoadNumberPrecision(const QString& table);
+    // The user's number switches from the server (run after the login); a
+    // failure keeps the switches as they are.
     void LoadUserNumberSettings();
     // False when the server limits the user to fewer records of the data set than
     // it holds; `denied` is then "ALL" or up to four keys joined by ";" (";..." after).

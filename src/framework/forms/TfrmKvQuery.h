@@ -22,6 +22,7 @@
 #pragma once
 
 #include "framework/data/DateTextSettings.h"
+#include "framework/data/ResultNumberFormats.h"
 #include "framework/forms/RangePanel.h"
 #include "framework/forms/TfrmSingle.h"
 #include "platform/automation/Variant.h"
@@ -180,6 +181,15 @@ protected:
 
     // Fetches the result of an accepted request; true when rows arrived.
     virtual bool FetchResult();
+    // Where the currency of a row's `amountField` is named and which of its
+    // decimals the amount takes; by default the amount decimals of the company
+    // currency.
+    virtual kv::ResultAmount ResultAmountOf(const QString& amountField) const
+    {
+        Q_UNUSED(amountField);
+        return {};
+    }
+    void InstallResultNumberFormats(TClientDataSet& result);
     // The message and focus of a date or year-month control that fails its exit check.
     bool CheckDateControl(QWidget* control);
     bool CheckYearMonthControl(QWidget* control);

@@ -4,6 +4,7 @@
 #include "framework/forms/TfrmKvQuery.h"
 
 #include "controls/TFDBGrid.h"
+#include "framework/data/NumberFieldRules.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/DataSetFieldList.h"
 #include "framework/forms/FooterMap.h"
@@ -80,9 +81,9 @@ QList<kv::FooterTotal> TfrmKvQuery::FooterTotals() const
         const auto* edit = panel ? panel->findChild<QLineEdit*>() : nullptr;
         if (item.page != QueriedPage || !edit || panel->isHidden() || edit->text().trimmed().isEmpty())
             continue;
-        bool isNumber = false;
-        const double value = edit->text().trimmed().toDouble(&isNumber);
-        if (!isNumber)
+        // The footer shows its total with thousands separators.
+        const std::optional<double> value = kv::readTypedNumber(edit->text());
+        if (!value)
             continue;
         QStringList caption;
         for (const QLabel* label : panel->findChildren<QLabel*>())
@@ -90,7 +91,7 @@ QList<kv::FooterTotal> TfrmKvQuery::FooterTotals() const
                 caption.append(label->text().trimmed());
         const QString named = edit->objectName().mid(2);
         const bool sumsField = edit->objectName().startsWith(QLatin1String("ed")) && result && result->FindField(named);
-        totals.append({caption.join(QLatin1Char(' ')), sumsField ? named : QString(), value});
+        totals.append({caption.join(QLatin1Char(' ')), sumsField ? named : QString(), *value});
     }
     return totals;
 }

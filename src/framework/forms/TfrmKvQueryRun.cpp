@@ -5,10 +5,11 @@
 #include "controls/TDataControl.h"
 #include "controls/TFDBGrid.h"
 #include "environment/TCodeConverter.h"
-#include "framework/data/NumberTextFormat.h"
+#include "framework/data/ResultNumberFormats.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/BodyControlEntry.h"
+#include "framework/forms/DataSetFieldList.h"
 #include "framework/forms/QueryId.h"
 #include "framework/forms/QueryRequest.h"
 #include "framework/forms/RangePanel.h"
@@ -285,10 +286,6 @@ bool TfrmKvQuery::FetchResult()
     LabelText = module.QueryServer.call(QStringLiteral("DisplayLabels")).toString().remove(QStringLiteral("\r\n"));
     OrderByFields = module.QueryServer.call(QStringLiteral("OrderBy")).toString();
     module.OpenBody();
-    const QString numberFormat = kv::numberFieldDisplayFormat(0);
-    for (const QString& name : NameList(PageNumberFields.value(QueriedPage)))
-        if (TField* field = result.FindField(name))
-            field->SetDisplayFormat(numberFormat);
     ServerVersionInfo = module.QueryServer.call(QStringLiteral("ProgVerS")).toString();
 
     const auto withFixed = [](const QString& pageList, const QString& fixed) {
@@ -296,11 +293,24 @@ bool TfrmKvQuery::FetchResult()
     };
     AmountFields = withFixed(PageAmountFields.value(QueriedPage), FixedAmountFields);
     PriceFields = withFixed(PagePriceFields.value(QueriedPage), FixedPriceFields);
+    InstallResultNumberFormats(result);
     kv::applyResultLabels(result, kv::parseResultLabels(LabelText), DateSettings());
     SetupControls();
     LoadView();
     DressResultFields(result);
     return !result.IsEmpty();
+}
+
+// Quantities and amounts of the result as the user's number switches ask.
+void TfrmKvQuery::InstallResultNumberFormats(TClientDataSet& result)
+{
+    kv::ResultNumberColumns columns;
+    columns.numberFields = NameList(PageNumberFields.value(QueriedPage));
+    columns.amountFields = kv::DataSetFieldList::Parse(AmountFields).FieldsOf(result.objectName());
+    for (const QString& amount : std::as_const(columns.amountFields))
+        columns.amounts.insert(amount.toUpper(), ResultAmountOf(amount));
+    columns.companyCurrency = Brokers() ? Brokers()->GetSysInfo(QStringLiteral("SYS003")) : QString();
+    kv::installResultNumberFormats(*QueryModule(), result, columns);
 }
 
 void TfrmKvQuery::DressResultFields(TClientDataSet& result)

@@ -15,12 +15,13 @@
 // head's "UDFnn" fields, take their labels from "ADMMD" and look values up by the
 // form-format document.
 //
-// Query by example, saved conditions, colour conditions, options and print
-// output live above this level; the form reaches them through SingleFormHooks,
+// Query by example, saved conditions, colour conditions, the options dialog and
+// print output live above this level; the form reaches them through SingleFormHooks,
 // which do nothing until a higher level fills them. Messages go through the
 // broker's coded messages and so through the dialog service.
 #pragma once
 
+#include "framework/data/NumberDisplaySettings.h"
 #include "framework/forms/GridExport.h"
 #include "framework/forms/ProgramLinks.h"
 #include "framework/forms/TfrmBase.h"
@@ -77,6 +78,15 @@ public:
     bool CheckRequired(TClientDataSet& dataSet) override;
     // F2 on a user-defined edit opens its lookup (or the phrases).
     void OnF2Key(int key, QWidget* control) override;
+
+    // After an OK in the options dialog (TfrmSingleOptions.cpp): keep-on-add and
+    // focus-page-one act at once, colour management switched off stops colouring
+    // (switched on, it starts at the next opening), and the numbers of every
+    // grid and edit show by the new switches.
+    void ApplyUserOptions(bool keepOnAdd, bool focusPageOne, bool colorManaged,
+                          const kv::NumberDisplaySettings& numbers);
+    // The number switches changed: shows every grid and data edit again.
+    virtual void NumberDisplayChanged();
 
     // Virtual operations this level adds.
     virtual void pgHeadChange();

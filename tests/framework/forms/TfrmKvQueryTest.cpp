@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -406,7 +407,9 @@ TEST_F(TfrmKvQueryTest, ShowsTheResultTypedAndLabelled)
     EXPECT_EQ(form->windowTitle(), "探针查询[KVT01]-查询");
     EXPECT_EQ(result.FieldByName("TA004")->DisplayLabel(), "开票日期");
     EXPECT_GE(result.FieldByName("TA004")->DisplayWidth(), 10);
-    EXPECT_EQ(result.FieldByName("TA003")->DisplayFormat(), "#,##0.#######");
+    // An amount shows the company currency's two decimals with thousands separators.
+    EXPECT_THAT(result.FieldByName("TA003")->DisplayText().toStdString(),
+                testing::MatchesRegex("-?[0-9]{1,3}(,[0-9]{3})*\\.[0-9]{2}"));
     EXPECT_EQ(form->AmountFields, "cdsBody:TA003");
     EXPECT_TRUE(form->ServerSql.contains("NOTTA.TA009='S001'"));
     EXPECT_EQ(form->OrderByFields, "TA005,TA001,");

@@ -1,0 +1,93 @@
+#include "framework/data/ResultNumberFormats.h"
+
+#include "framework/data/NumberFieldRules.h"
+#include "framework/data/TdmBase.h"
+#include "framework/data/TextHelpers.h"
+#include "platform/dataset/FieldType.h"
+#include "platform/dataset/NumberFormat.h"
+#include "platform/dataset/TClientDataSet.h"
+
+namespace kv {
+namespace {
+
+// Numbers whose decimals are unknown keep the places they have.
+constexpr int UnknownPlaces = 7;
+
+QString unknownDecimalsText(double value, bool thousands)
+{
+    return formatNumber(value, numberDisplayPattern(UnknownPlaces, thousands, false));
+}
+
+bool listed(const QStringList& names, const QString& name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+QString currencyOfRow(const TField& amount, const QString& currencyField, const QString& companyCurrency)
+{
+    if (currencyField.isEmpty())
+        return companyCurrency;
+    const TField* currency = amount.DataSet() ? amount.DataSet()->FindField(currencyField) : nullptr;
+    return currency ? currency->AsString().trimmed() : companyCurrency;
+}
+
+} // namespace
+
+QString amountDisplayText(TdmBase& module, double value, const QString& currency, TCurrencyDigitType kind)
+{
+    const NumberDisplaySettings settings = module.NumberSettings();
+    const int decimals = currency.isEmpty() ? -1 : module.CurrencyDecimals(currency, kind);
+    if (decimals < 0)
+        return unknownDecimalsText(value, settings.moneyThousand);
+    return formatNumber(roundTo(value, decimals), settings.MoneyFormat(decimals));
+}
+
+namespace {
+
+// Fixed decimals and rates first, then the precision of the column.
+int quantityDecimals(TdmBase& module, TField& field)
+{
+    const int decimals = module.DecimalsOf(field.FieldName(), field.DataSet());
+    if (decimals >= 0)
+        return decimals;
+    const auto precision = readPrecision(module.NumberPrecision.value(field.FieldName()));
+    return precision ? precision->second : -1;
+}
+
+QString quantityDisplayText(TdmBase& module, TField& field)
+{
+    const NumberDisplaySettings settings = module.NumberSettings();
+    const int decimals = quantityDecimals(module, field);
+    if (decimals < 0)
+        return unknownDecimalsText(field.AsFloat(), settings.quantityThousand);
+    return formatNumber(field.AsFloat(), numberDisplayPattern(decimals, settings.quantityThousand, settings.quantityAutoZero));
+}
+
+} // namespace
+
+void installResultNumberFormats(TdmBase& module, TClientDataSet& result, const ResultNumberColumns& columns)
+{
+    for (const QString& name : columns.numberFields) {
+        TField* field = result.FindField(name);
+        if (!field || !isNumericType(field->DataType()))
+            continue;
+        const bool amount = listed(columns.amountFields, name);
+        const ResultAmount how = columns.amounts.value(name.toUpper());
+        const QString companyCurrency = columns.companyCurrency;
+        field->OnGetText = [&module, amount, how, companyCurrency](TField& sender, QString& text, bool displayText) {
+            if (sender.IsNull()) {
+                text.clear();
+                return;
+            }
+            if (!displayText) {
+                text = sender.DefaultText(false);
+                return;
+            }
+            text = amount ? amountDisplayText(module, sender.AsFloat(), currencyOfRow(sender, how.currencyField, companyCurrency),
+                                              how.kind)
+                          : quantityDisplayText(module, sender);
+        };
+    }
+}
+
+} // namespace kv
