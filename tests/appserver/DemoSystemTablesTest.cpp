@@ -5,6 +5,7 @@
 
 #include "appserver/database/Schema.h"
 #include "appserver/demo/DemoData.h"
+#include "appserver/objects/ComputedFieldService.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(DemoSystemTables, UserDefinedFieldsHaveLabelsAndColumns)
 {
     const QueryResult labels = query(QStringLiteral("SELECT MD002, MD003, MD004 FROM ADMMD WHERE MD001='PURMA' AND MD002 LIKE "
                                                     "'UDF%' ORDER BY MD002, MD003"));
-    EXPECT_EQ(column(labels, 2), QStringList({"初始等级", "Initial grade", "币种名称", "Currency name"}));
+    EXPECT_EQ(column(labels, 2), QStringList({"初始等级", "Initial grade", "结算说明", "Settlement note"}));
     for (const QString& field : column(labels, 0))
         EXPECT_NE(Schema::table(QStringLiteral("PURMA"))->column(field), nullptr) << field.toStdString();
 }
@@ -86,8 +87,29 @@ TEST_F(DemoSystemTables, ComputedFieldsAreReadWithAndWithoutRelatedFields)
         return lines;
     };
     EXPECT_EQ(definitions(" TL012 = '' "), QStringList({"UDF01|'B'|"}));
-    EXPECT_EQ(definitions(" TL012 <> '' "), QStringList({"UDF02|SELECT MF002 FROM CMSMF WHERE MF001=?|MA021"}));
+    EXPECT_EQ(definitions(" TL012 <> '' "), QStringList({"UDF02|'以' || MA021 || '结算'|MA021"}));
     EXPECT_EQ(definitions(" 1=1 ").size(), 2);
+}
+
+// What a supplier holds in a recomputed field is what the server computes from
+// the supplier's own related field, so editing and storing agree.
+TEST_F(DemoSystemTables, StoredComputedValuesAreWhatTheirDefinitionsGive)
+{
+    const QueryResult definitions = query(QStringLiteral("SELECT TL006, TL013, TL012 FROM ADMTL WHERE TL003='VENQ31' "
+                                                         "AND TL012 <> '' ORDER BY TL011"));
+    ASSERT_FALSE(definitions.rows.empty());
+    for (const auto& definition : definitions.rows) {
+        const QString target = definition[0].toString();
+        const QString related = definition[2].toString();
+        ASSERT_FALSE(related.contains(QLatin1Char(';'))) << "one related field per demo definition";
+        const QueryResult suppliers = query(QStringLiteral("SELECT MA001, %1, %2 FROM PURMA").arg(related, target));
+        ASSERT_FALSE(suppliers.rows.empty());
+        for (const auto& supplier : suppliers.rows) {
+            const kv::Variant answer = kv::server::ComputedFieldService::answer(
+                *database, kv::Variant::arrayOf({definition[1], "", "KVTDEMO", "N", kv::Variant::arrayOf({supplier[1]})}));
+            EXPECT_EQ(answer.at(0).at(0).toString(), supplier[2].toString()) << supplier[0].toString().toStdString();
+        }
+    }
 }
 
 } // namespace

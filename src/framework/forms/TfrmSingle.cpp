@@ -8,6 +8,7 @@
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
+#include "framework/data/UserFieldHooks.h"
 #include "framework/forms/HeadPageRules.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
@@ -313,6 +314,7 @@ void TfrmSingle::LoadUserRights()
     pgHead_->setCurrentIndex(0);
     BuildEnterLists();
     SetupUserFields();
+    LoadUserFieldDefinitions();
 }
 
 namespace {
