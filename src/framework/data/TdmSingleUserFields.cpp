@@ -20,7 +20,9 @@ void TdmSingle::LoadUserFieldSettings(const QString& kind, const QString& flag, 
         WriteAlertLog(programId(), QStringLiteral("UserFields:") + QString::fromUtf8(error.what()), QStringLiteral("D"));
         return;
     }
-    UserFieldPass pass(*this);
+    UserFieldPass pass(*brokers, [this](const QString& section, const QString& key, const QString& defaultText) {
+        return LangText(section, key, defaultText);
+    });
     for (const TUDFField& definition : definitions->Items)
         pass.Apply(definition, dataSet);
 }

@@ -1,6 +1,5 @@
 #include "framework/data/UserFieldHooks.h"
 
-#include "framework/data/UserFieldPass.h"
 #include "platform/dataset/TField.h"
 
 #include <QScopeGuard>
@@ -79,14 +78,15 @@ void UserFieldHooks::RestoreHandlers()
     }
 }
 
-void UserFieldHooks::Recompute(TdmRadical& module, TField& changed, const kv::NameValueList* extraValues)
+void UserFieldHooks::Recompute(TBrokers& brokers, const UserFieldPass::TextSource& text, TField& changed,
+                               const kv::NameValueList* extraValues)
 {
     if (!head_ || changed.DataSet() != head_)
         return;
     // The outermost change owns the pass; changes it causes join it.
     std::optional<UserFieldPass> ownPass;
     if (!pass_)
-        pass_ = &ownPass.emplace(module);
+        pass_ = &ownPass.emplace(brokers, text);
     const auto endPass = qScopeGuard([&] {
         if (ownPass)
             pass_ = nullptr;

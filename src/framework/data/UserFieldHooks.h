@@ -19,6 +19,7 @@
 #pragma once
 
 #include "framework/data/TUDFFields.h"
+#include "framework/data/UserFieldPass.h"
 #include "platform/dataset/TClientDataSet.h"
 
 #include <QPointer>
@@ -26,9 +27,8 @@
 #include <functional>
 #include <memory>
 
+class TBrokers;
 class TField;
-class TdmRadical;
-class UserFieldPass;
 
 namespace kv {
 class NameValueList;
@@ -46,7 +46,8 @@ public:
     const TUDFFields& Definitions() const { return *definitions_; }
     // Related names without a field in the head take their value from
     // `extraValues` when given, else the empty text.
-    void Recompute(TdmRadical& module, TField& changed, const kv::NameValueList* extraValues = nullptr);
+    void Recompute(TBrokers& brokers, const UserFieldPass::TextSource& text, TField& changed,
+                   const kv::NameValueList* extraValues = nullptr);
 
 private:
     struct RelatedFieldChange;

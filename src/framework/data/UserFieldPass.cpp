@@ -4,15 +4,11 @@
 #include "framework/data/NameValueList.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TUDFFields.h"
-#include "framework/data/TdmRadical.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
 
 void UserFieldPass::Apply(const TUDFField& definition, TClientDataSet& record, const kv::NameValueList* extraValues)
 {
-    TBrokers* brokers = module_.Brokers();
-    if (!brokers)
-        return;
     QStringList values;
     for (const TUDFRelatedField& related : definition.RelatedFields.Items) {
         const TField* field = record.FindField(related.FieldName);
@@ -22,7 +18,7 @@ void UserFieldPass::Apply(const TUDFField& definition, TClientDataSet& record, c
     const QString label = target ? target->DisplayLabel() : definition.FieldName;
     std::optional<QString> answer;
     try {
-        answer = TUDFFields::Evaluate(*brokers, definition, values);
+        answer = TUDFFields::Evaluate(brokers_, definition, values);
     } catch (const std::exception& error) {
         ReportOnce("sUDFCalcError", "自定义栏位(%s)计算失败：%s", label, QString::fromUtf8(error.what()));
         return;
@@ -41,10 +37,12 @@ void UserFieldPass::ReportOnce(const char* key, const char* defaultText, const Q
     if (reported_)
         return;
     reported_ = true;
-    const QString pattern = module_.LangText(QStringLiteral("TfrmSingle"), QString::fromLatin1(key), QString::fromUtf8(defaultText));
+    const QString section = QStringLiteral("TfrmSingle");
+    const QString pattern = text_ ? text_(section, QString::fromLatin1(key), QString::fromUtf8(defaultText))
+                                  : QString::fromUtf8(defaultText);
     QVariantList arguments{label};
     if (!reason.isEmpty())
         arguments << reason;
-    module_.Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000032"), kv::DialogButton::OK, false,
-                                         {kv::formatMessage(pattern, arguments)});
+    brokers_.ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000032"), kv::DialogButton::OK, false,
+                               {kv::formatMessage(pattern, arguments)});
 }

@@ -13,9 +13,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class TBrokers;
 class TClientDataSet;
-class TdmRadical;
 struct TUDFField;
 
 namespace kv {
@@ -24,7 +25,10 @@ class NameValueList;
 
 class UserFieldPass {
 public:
-    explicit UserFieldPass(TdmRadical& module) : module_(module) {}
+    // The translated text of (section, key), else the default text.
+    using TextSource = std::function<QString(const QString& section, const QString& key, const QString& defaultText)>;
+
+    UserFieldPass(TBrokers& brokers, TextSource text) : brokers_(brokers), text_(std::move(text)) {}
 
     // A related name without a field in `record` takes its value from
     // `extraValues` when given, else the empty text.
@@ -34,6 +38,7 @@ public:
 private:
     void ReportOnce(const char* key, const char* defaultText, const QString& label, const QString& reason = {});
 
-    TdmRadical& module_;
+    TBrokers& brokers_;
+    TextSource text_;
     bool reported_ = false;
 };

@@ -5,6 +5,7 @@
 #include "framework/forms/TfrmSingle.h"
 
 #include "controls/TKvBtnDBEdit.h"
+#include "environment/AlertLog.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/CodeFieldEntry.h"
 #include "framework/data/TBrokers.h"
@@ -178,7 +179,7 @@ void TfrmSingle::LoadUserFieldDefinitions()
                                        TUDFFields::Filter::WithRelatedFields);
     } catch (const std::exception& error) {
         // The form works without recomputing; the log says why.
-        LogFailure(QStringLiteral("UserFields"), QString::fromUtf8(error.what()));
+        WriteAlertLog(brokers->ProgramID, QStringLiteral("UserFields:") + QString::fromUtf8(error.what()));
         return;
     }
     if (definitions->Items.empty())
@@ -189,6 +190,10 @@ void TfrmSingle::LoadUserFieldDefinitions()
 
 void TfrmSingle::RecomputeUserFields(TField& changed, const kv::NameValueList* extraValues)
 {
-    if (userFieldHooks_ && SingleModule())
-        userFieldHooks_->Recompute(*SingleModule(), changed, extraValues);
+    if (!userFieldHooks_ || !Brokers())
+        return;
+    const auto text = [this](const QString& section, const QString& key, const QString& defaultText) {
+        return GetLangText(section, key, defaultText);
+    };
+    userFieldHooks_->Recompute(*Brokers(), text, changed, extraValues);
 }

@@ -236,6 +236,7 @@ TEST_F(TdmSingleTest, CarryOverMakesTheSerialKeyOptionalAndFillsTheNextRecord)
     module.SaveCopyKeys();
     EXPECT_EQ(module.CopyKeyValues.lines(), QStringList({"MA001=S004 ", "MA002=Fir "}));
 
+    module.userFieldLoads.clear();
     module.DefaultValues = Variant::createArray2D(0, 1, 0, 2);
     module.DefaultValues.at(0, 0) = "MA010";
     module.DefaultValues.at(1, 0) = 99.5;

@@ -92,7 +92,7 @@ TEST_F(UserFieldServerTest, NewSupplierGetsItsGradeOnceAndItsNoteFromTheCurrency
     start();
     ASSERT_TRUE(session->form->DoAdd(false));
     EXPECT_EQ(value("UDF01"), "B");       // computed when the record is created
-    EXPECT_EQ(value("UDF02"), "");
+    EXPECT_EQ(value("UDF02"), "以" + value("MA021") + "结算");
     type("MA001", "N001");
     type("MA002", "新厂");
     type("MA021", "JPY");
@@ -159,6 +159,19 @@ TEST_F(UserFieldServerTest, TextAnswerForANumericFieldShowsTheMessageOnce)
     dialogs.clear();
     type("MA021", "RMB");
     EXPECT_EQ(shown().size(), 1);
+}
+
+// The same when the record is created: one message for the pass, the other
+// computed fields of the record are still filled.
+TEST_F(UserFieldServerTest, TextAnswersForANumericFieldOfANewRecordShowTheMessageOnce)
+{
+    define("UDF-BAD1", 3, "FLAG", "", "'甲'");
+    define("UDF-BAD2", 4, "FLAG", "", "'乙'");
+    start();
+    ASSERT_TRUE(session->form->DoAdd(false));
+    const QString label = main().FieldByName("FLAG")->DisplayLabel();
+    EXPECT_EQ(shown(), QStringList{"自定义栏位(" + label + ")赋值错误，可能是类型不匹配！！"});
+    EXPECT_EQ(value("UDF01"), "B");
 }
 
 } // namespace
