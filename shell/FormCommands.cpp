@@ -19,6 +19,14 @@ namespace kvshell {
 namespace {
 
 // The text a key produces when pressed alone (or with Shift).
+// A word starting with a letter is meant as a key name ("F9", "Ctrl+F"); only
+// text that starts otherwise ("20240331") is typed as it stands. One letter is
+// both, and QKeySequence reads it as its key.
+bool namesAKey(const QString& keys)
+{
+    return keys.size() > 1 && keys.at(0).isLetter() && keys.at(0).unicode() < 128;
+}
+
 QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -249,6 +257,8 @@ void FormCommands::sendKeys(QWidget* target, const QString& keys)
     for (int index = 0; isSequence && index < sequence.count(); ++index)
         isSequence = sequence[index].key() != Qt::Key_unknown;
     if (!isSequence) {
+        if (namesAKey(keys))
+            throw kv::AutomationError(QStringLiteral("unknown key %1").arg(keys));
         UserInput::typeText(target, keys);
         return;
     }

@@ -10,7 +10,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QStatusBar>
+#include <QColor>
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace kvshell {
@@ -76,11 +79,39 @@ QStringList rowTextsOf(QAbstractItemView& view, int row)
     return texts;
 }
 
+// "#RRGGBB/#RRGGBB" and "b"/"i" for one cell look of a grid's CellLooks.
+QString lookText(const QVariantMap& look)
+{
+    QString text = look.value(QStringLiteral("background")).value<QColor>().name().toUpper() + QLatin1Char('/')
+                   + look.value(QStringLiteral("text")).value<QColor>().name().toUpper();
+    if (look.value(QStringLiteral("bold")).toBool())
+        text += QLatin1Char('b');
+    if (look.value(QStringLiteral("italic")).toBool())
+        text += QLatin1Char('i');
+    return text;
+}
+
+// The number after a command's name: `fallback` when absent, an error when it is
+// no number of at least `least`.
+int numberArgument(const char* command, const QStringList& words, int index, int fallback, int least,
+                   const QString& what)
+{
+    if (words.size() <= index)
+        return fallback;
+    bool isNumber = false;
+    const int number = words.at(index).toInt(&isNumber);
+    if (!isNumber || number < least)
+        throw kv::AutomationError(QStringLiteral("%1 %2: '%3' is no %4").arg(QLatin1String(command), words.at(0), words.at(index), what));
+    return number;
+}
+
 } // namespace
 
 void InspectCommands::registerInto(ScriptRunner& runner)
 {
     runner.addCommand(QStringLiteral("grid"), [this](const QString& arguments) { grid(arguments); });
+    runner.addCommand(QStringLiteral("paint"), [this](const QString& arguments) { paint(arguments); });
+    runner.addCommand(QStringLiteral("hint"), [this](const QString& arguments) { hint(arguments); });
     runner.addCommand(QStringLiteral("state"), [this](const QString& arguments) { state(arguments); });
     runner.addCommand(QStringLiteral("status"), [this](const QString&) { status(); });
     runner.addCommand(QStringLiteral("cursor"), [this](const QString& name) { cursor(name); });
@@ -106,6 +137,47 @@ void InspectCommands::grid(const QString& arguments) const
     ShellOutput::line(QStringLiteral("title ") + cellTexts(titlesOf(view)));
     for (int row = 0; row < std::min(rowLimit, records); ++row)
         ShellOutput::line(QStringLiteral("row %1 ").arg(row + 1) + cellTexts(rowTextsOf(view, row)));
+}
+
+void InspectCommands::paint(const QString& arguments) const
+{
+    const QStringList words = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        throw kv::AutomationError(QStringLiteral("paint needs a name"));
+    const int rowLimit = numberArgument("paint", words, 1, DefaultGridRows, 0, QStringLiteral("number of rows"));
+    QAbstractItemView& view = gridNamed(words.at(0));
+    if (view.metaObject()->indexOfMethod("CellLooks(int)") < 0)
+        throw kv::AutomationError(QStringLiteral("%1 does not tell its cell colours").arg(words.at(0)));
+    const int records = std::min(rowLimit, view.model()->rowCount());
+    for (int row = 0; row < records; ++row) {
+        QVariantList looks;
+        QMetaObject::invokeMethod(&view, "CellLooks", Q_RETURN_ARG(QVariantList, looks), Q_ARG(int, row));
+        QStringList cells;
+        for (const QVariant& look : std::as_const(looks))
+            cells << lookText(look.toMap());
+        ShellOutput::line(QStringLiteral("paint %1 ").arg(row + 1) + cells.join(QLatin1Char('\t')));
+    }
+}
+
+// The mouse comes to rest on the record's row as a user's would: the grid is
+// scrolled to it and the move is sent to its viewport, whose handlers set the hint.
+void InspectCommands::hint(const QString& arguments) const
+{
+    const QStringList words = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 2)
+        throw kv::AutomationError(QStringLiteral("hint needs NAME RECORD"));
+    const int record = numberArgument("hint", words, 1, 0, 1, QStringLiteral("record number"));
+    QAbstractItemView& view = gridNamed(words.at(0));
+    const QList<int> columns = visibleColumns(view);
+    if (record > view.model()->rowCount() || columns.isEmpty())
+        throw kv::AutomationError(QStringLiteral("%1 has no record %2").arg(words.at(0)).arg(record));
+    const QModelIndex index = view.model()->index(record - 1, columns.last());
+    view.scrollTo(index);
+    const QPoint position = view.visualRect(index).center();
+    QMouseEvent move(QEvent::MouseMove, position, view.viewport()->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    ShellOutput::line(QStringLiteral("hint ") + ShellOutput::escapeLineBreaks(view.toolTip()));
 }
 
 QAbstractItemView& InspectCommands::gridNamed(const QString& name) const

@@ -4,6 +4,12 @@
 //                   joined by a tab, then "row <record number> " and the display
 //                   texts of the visible columns joined by a tab, for the first N
 //                   records (default 20), as the grid shows them;
+//   paint NAME [N]  for the first N records (default 20) "paint <record number> "
+//                   and, per visible column, the cell's background and text
+//                   colours "#RRGGBB/#RRGGBB" with "b" and "i" added for bold and
+//                   italic, joined by a tab (a grid that tells its cell looks);
+//   hint NAME RECORD  "hint <text>": the hint the grid shows while the mouse
+//                   rests on record RECORD (from 1), in its last visible column;
 //   state NAME      "state NAME enabled=<0|1> visible=<0|1> checked=<0|1>" for a
 //                   component or a menu action;
 //   cursor NAME     "cursor NAME <record number> <field name>": a grid's current
@@ -35,6 +41,8 @@ public:
 
 private:
     void grid(const QString& arguments) const;
+    void paint(const QString& arguments) const;
+    void hint(const QString& arguments) const;
     void state(const QString& name) const;
     void cursor(const QString& name) const;
     void dialog() const;

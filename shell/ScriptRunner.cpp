@@ -74,9 +74,10 @@ void ScriptRunner::runNext()
 
 void ScriptRunner::run(const Line& line)
 {
+    currentLine_ = line.number;
     const auto command = commands_.constFind(line.verb);
     if (command == commands_.constEnd()) {
-        ShellOutput::line(QStringLiteral("error line %1: unknown command %2").arg(line.number).arg(line.verb));
+        reportError(QStringLiteral("unknown command %1").arg(line.verb));
         return;
     }
     ++runningCommands_;
@@ -84,8 +85,14 @@ void ScriptRunner::run(const Line& line)
     try {
         (*command)(line.arguments);
     } catch (const std::exception& error) {
-        ShellOutput::line(QStringLiteral("error ") + ShellOutput::escapeLineBreaks(QString::fromUtf8(error.what())));
+        reportError(QString::fromUtf8(error.what()));
     }
+}
+
+void ScriptRunner::reportError(const QString& text)
+{
+    ++errorCount_;
+    ShellOutput::line(QStringLiteral("error line %1: %2").arg(currentLine_).arg(ShellOutput::escapeLineBreaks(text)));
 }
 
 } // namespace kvshell

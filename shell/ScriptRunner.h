@@ -8,7 +8,8 @@
 // calls keepPlaying(), and the next commands run inside the dialog's event loop,
 // on the dialog. Commands are looked up in a table filled by whoever offers them,
 // so adding one is adding a table entry. An unknown command or a failing one
-// prints "error <text>" and the session goes on.
+// prints "error line N: <text>" (N the script's line, counted from 1) and the
+// session goes on; errorCount() tells the shell to end with a failure.
 #pragma once
 
 #include <QHash>
@@ -46,6 +47,11 @@ public:
     // whose dialog has just closed and whose code after it has yet to run).
     bool isRunningCommand() const { return runningCommands_ > 0; }
 
+    // Prints "error line N: <text>" for the line being played (the last one played
+    // once the script is done, 0 before its first line) and counts it.
+    void reportError(const QString& text);
+    int errorCount() const { return errorCount_; }
+
 private:
     struct Line {
         int number;
@@ -64,6 +70,8 @@ private:
     bool started_ = false;
     bool scheduled_ = false;
     int runningCommands_ = 0;
+    int currentLine_ = 0;
+    int errorCount_ = 0;
     bool finished_ = false;
     std::function<void()> onFinished_;
 };

@@ -13,15 +13,6 @@
 
 namespace kvshell {
 
-namespace {
-
-QString errorText(const std::exception& error)
-{
-    return QStringLiteral("error ") + ShellOutput::escapeLineBreaks(QString::fromUtf8(error.what()));
-}
-
-} // namespace
-
 ShellSession::ShellSession(ShellOptions options)
     : options_(std::move(options))
     , manager_(std::make_shared<WorkCenterManager>(options_.dependencyVersion, MessageCatalogue::builtIn()))
@@ -49,7 +40,8 @@ void ShellSession::attachServices()
 {
     const auto database = std::make_shared<ServiceDatabase>(options_.databaseFile());
     manager_->setServices({std::make_shared<ValidatorService>(database),
-                           std::make_shared<LookUpWindowService>(database, picks_, &ShellOutput::line),
+                           std::make_shared<LookUpWindowService>(database, picks_, &ShellOutput::line,
+                                                                [this](const QString& text) { runner_.reportError(text); }),
                            std::make_shared<CounterService>(database)});
 }
 
@@ -102,13 +94,13 @@ int ShellSession::run()
         return 2;
     QString error;
     if (!host_.load(options_.library, &error)) {
-        ShellOutput::line(QStringLiteral("error ") + error);
+        runner_.reportError(error);
         return 2;
     }
     try {
         controller_ = host_.createController();
     } catch (const std::exception& failure) {
-        ShellOutput::line(errorText(failure));
+        runner_.reportError(QString::fromUtf8(failure.what()));
         return 1;
     }
     const bool started = startModule();
@@ -132,7 +124,7 @@ bool ShellSession::loadScript()
     const bool opened = fromStandardInput ? file.open(stdin, QIODevice::ReadOnly)
                                           : (file.setFileName(*options_.script), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        ShellOutput::line(QStringLiteral("error cannot read script %1").arg(*options_.script));
+        runner_.reportError(QStringLiteral("cannot read script %1").arg(*options_.script));
         return false;
     }
     runner_.load(QString::fromUtf8(file.readAll()));
@@ -156,7 +148,7 @@ bool ShellSession::startModule()
         const std::int32_t answer = controller_->Init(startArray());
         ShellOutput::line(QStringLiteral("init %1").arg(answer));
     } catch (const std::exception& failure) {
-        ShellOutput::line(errorText(failure));
+        runner_.reportError(QString::fromUtf8(failure.what()));
         return false;
     }
     if (options_.condition)
@@ -189,7 +181,7 @@ void ShellSession::finishScript()
     if (dialog) {
         const QString className = DialogOnTop::className(*dialog);
         if (!DialogOnTop::closeAsEscape(*dialog))
-            ShellOutput::line(QStringLiteral("error %1 did not close on Esc").arg(className));
+            runner_.reportError(QStringLiteral("%1 did not close on Esc").arg(className));
     }
     if (dialog || runner_.isRunningCommand()) {
         QTimer::singleShot(0, &runner_, [this] { finishScript(); });
@@ -208,7 +200,8 @@ int ShellSession::endSession()
     const std::int32_t resultCode = controller_->ResultCode;
     controller_.reset();
     ShellOutput::line(QStringLiteral("result %1").arg(resultCode));
-    return 0;
+    // A batch must see that its script did not do what it says.
+    return runner_.errorCount() > 0 ? 1 : 0;
 }
 
 kv::Variant ShellSession::startArray() const

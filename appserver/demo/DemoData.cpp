@@ -109,6 +109,40 @@ QString settlementNote(const QString& currency)
     return QStringLiteral("以") + currency + QStringLiteral("结算");
 }
 
+// The settlement note's definition (recomputed whenever the trade currency
+// changes) and its labels.
+void writeSettlementDefinition(Database& database)
+{
+    TableWriter computed(database, "ADMTK", QStringLiteral("TK001,TK002,TK003"));
+    computed.add({"UDF-SETTLE", "结算说明", "Y"});
+    TableWriter computedLines(database, "ADMTL",
+        QStringLiteral("TL001,TL002,TL003,TL004,TL005,TL006,TL010,TL011,TL012,TL013"));
+    computedLines.add({"UDF-SETTLE", "0001", DemoIdentity::program, "结算说明", "Z01", "UDF02", "Y", 2, "MA021",
+                       settlementExpression});
+    TableWriter labels(database, "ADMMD", QStringLiteral("MD001,MD002,MD003,MD004"));
+    labels.add({"PURMA", "UDF02", "CHS", "结算说明"});
+    labels.add({"PURMA", "UDF02", "ENU", "Settlement note"});
+}
+
+// The inquiry's colour conditions (the first that holds colours a row): grade C
+// suppliers, suppliers without a transaction in the last half year, and those
+// that refuse partial deliveries in red on red, which the client shows with the
+// text in the complement so it stays readable; the grade's edit on the head page
+// shows a grade C in red.
+void writeColourDefinition(Database& database)
+{
+    TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
+    colours.add({DemoIdentity::program, "委外供应商颜色", DemoData::colourDefinition()});
+}
+
+// The demo user has colour management switched on (off is every other user's default).
+void writeColourSetting(Database& database)
+{
+    TableWriter settings(database, "USERSET", QStringLiteral("COMPANY,USER_ID,PROGRAM,SETKEY,VALUE"));
+    settings.add({DemoIdentity::company, DemoIdentity::user, DemoIdentity::program, "InputSettings003",
+                  "<InputSettings003><IsColorManage>True</IsColorManage></InputSettings003>"});
+}
+
 void fillSystem(Database& database)
 {
     TableWriter companies(database, "COMPANIES", QStringLiteral("COMPANY,DBNAME,NAME"));
@@ -163,12 +197,10 @@ void fillSystem(Database& database)
     // settlement note whenever the trade currency changes.
     TableWriter computed(database, "ADMTK", QStringLiteral("TK001,TK002,TK003"));
     computed.add({"UDF-GRADE", "新厂商初始等级", "Y"});
-    computed.add({"UDF-SETTLE", "结算说明", "Y"});
     TableWriter computedLines(database, "ADMTL",
         QStringLiteral("TL001,TL002,TL003,TL004,TL005,TL006,TL010,TL011,TL012,TL013"));
     computedLines.add({"UDF-GRADE", "0001", DemoIdentity::program, "新厂商初始等级", "Z01", "UDF01", "Y", 1, "", "'B'"});
-    computedLines.add({"UDF-SETTLE", "0001", DemoIdentity::program, "结算说明", "Z01", "UDF02", "Y", 2, "MA021",
-                       settlementExpression});
+    writeSettlementDefinition(database);
 
     TableWriter serverSettings(database, "PROGSVR", QStringLiteral("PROGRAM,NAME,VALUE"));
     const char* settings[][2] = {{"M11_TABLE", "PURMA"}, {"M11_KEY", "MA001"},
@@ -178,13 +210,8 @@ void fillSystem(Database& database)
     for (const auto& setting : settings)
         serverSettings.add({DemoIdentity::program, setting[0], setting[1]});
 
-    TableWriter colours(database, "ADMNH", QStringLiteral("NH001,NH002,NH003"));
-    colours.add({DemoIdentity::program, "委外供应商颜色",
-        "<colormanager><head>"
-        "<component name=\"gdHead\" enable=\"Y\">"
-        "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
-        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
-        "</component></head></colormanager>"});
+    writeColourDefinition(database);
+    writeColourSetting(database);
 
     TableWriter precision(database, "NUMFD", QStringLiteral("FD001,FD002,FD003,FD004"));
     precision.add({"MOCTI", "TI019", 16, 3});
@@ -201,8 +228,6 @@ void fillSystem(Database& database)
     labels.add({"PURMA", "MA026", "CHS", "价格说明"});
     labels.add({"PURMA", "UDF01", "CHS", "初始等级"});
     labels.add({"PURMA", "UDF01", "ENU", "Initial grade"});
-    labels.add({"PURMA", "UDF02", "CHS", "结算说明"});
-    labels.add({"PURMA", "UDF02", "ENU", "Settlement note"});
 
     TableWriter messages(database, "MESSAGES", QStringLiteral("KIND,CODE,TEXT"));
     const char* catalogue[][3] = {{"E", "000001", "%s 不存在,请重新输入!"}, {"E", "000003", "%s 不可空白!"},
@@ -251,10 +276,13 @@ void fillMasters(Database& database, Random& random)
         const QString shortName = bulk ? QStringLiteral("基准厂商") : city + trade.left(2);
         const QString fullName = bulk ? QStringLiteral("基准测试委外厂商") : city + QStringLiteral("市") + trade + QStringLiteral("有限公司");
         const QString currency = QString::fromLatin1(tradeCurrency(index).code);
+        // The supplier without documents has never traded.
+        const bool neverTraded = !bulk && supplierCode(index) == QLatin1String(DemoIdentity::emptySupplier);
         suppliers.add(join({bulk ? QString::fromLatin1(DemoIdentity::bulkSupplier) : supplierCode(index), shortName,
             fullName, QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)),
             QString::fromUtf8(random.pick(surnames)) + QString::fromUtf8(random.pick(givenNames)), currency,
-            "20230105", "20251220", QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
+            neverTraded ? "" : "20230105", neverTraded ? "" : "20251220",
+            QString(QLatin1Char(grades[index % 3])), QString(QLatin1Char(grades[(index + 1) % 3])),
             QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
             index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
             QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y", "B",
@@ -406,18 +434,87 @@ bool hasDemoCompany(Database& database)
     return !result.rows.empty() && result.rows[0][0].toInt() > 0;
 }
 
+// The colour definition a demo company of an older build carries.
+const char* const olderColourDefinition =
+    "<colormanager><head>"
+    "<component name=\"gdHead\" enable=\"Y\">"
+    "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
+    "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
+    "</component></head></colormanager>";
+
+// An older build computed the currency's name with SQL, which the server no
+// longer runs: its definition and the names it stored give way to the
+// settlement note, where nobody has changed them.
+const char* const olderCurrencyExpression = "SELECT MF002 FROM CMSMF WHERE MF001=?";
+
+void updateComputedFields(Database& database)
+{
+    const QueryResult older = database.query(
+        QStringLiteral("SELECT COUNT(*) FROM ADMTL WHERE TL001='UDF-CURRENCY' AND TL013=?"),
+        {Variant(olderCurrencyExpression)});
+    if (older.rows.empty() || older.rows[0][0].toInt() == 0)
+        return;
+    database.execute("DELETE FROM ADMTL WHERE TL001='UDF-CURRENCY'", {});
+    database.execute("DELETE FROM ADMTK WHERE TK001='UDF-CURRENCY'", {});
+    writeSettlementDefinition(database);
+    database.execute("UPDATE PURMA SET UDF02 = '以' || MA021 || '结算' "
+                     "WHERE UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
+}
+
 } // namespace
+
+void DemoData::update(Database& database)
+{
+    if (!hasDemoCompany(database))
+        return;
+    const QueryResult definition = database.query(QStringLiteral("SELECT NH003 FROM ADMNH WHERE NH001=?"),
+                                                  {Variant(DemoIdentity::program)});
+    const bool olderDefinition = !definition.rows.empty()
+        && definition.rows[0][0].toString() == QString::fromUtf8(olderColourDefinition);
+    const QueryResult setting = database.query(
+        QStringLiteral("SELECT COUNT(*) FROM USERSET WHERE COMPANY=? AND USER_ID=? AND PROGRAM=? AND SETKEY=?"),
+        {Variant(DemoIdentity::company), Variant(DemoIdentity::user), Variant(DemoIdentity::program),
+         Variant("InputSettings003")});
+    const bool settingMissing = !setting.rows.empty() && setting.rows[0][0].toInt() == 0;
+    database.transaction([&] {
+        if (olderDefinition) {
+            writeColourDefinition(database);
+            database.execute("UPDATE PURMA SET MA022='', MA023='' WHERE MA001=?",
+                             {Variant(DemoIdentity::emptySupplier)});
+        }
+        if (settingMissing)
+            writeColourSetting(database);
+        updateComputedFields(database);
+    });
+}
 
 void DemoData::fill(Database& database)
 {
-    if (hasDemoCompany(database))
+    if (hasDemoCompany(database)) {
+        update(database);
         return;
+    }
     Random random(20250101);
     database.transaction([&] {
         fillSystem(database);
         fillMasters(database, random);
         fillDocuments(database, random);
     });
+}
+
+QString DemoData::colourDefinition()
+{
+    return QStringLiteral(
+        "<colormanager><head>"
+        "<component name=\"gdHead\" enable=\"Y\">"
+        "<condition value=\"MA031='C'\" colorx=\"8388608\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
+        "<condition value=\"MA023 &lt; '20250701'\" colorx=\"8421504\" bkcolor=\"14277081\""
+        " msg=\"半年以上无交易\"/>"
+        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"255\" msg=\"不允许分批交货\"/>"
+        "</component>"
+        "<component name=\"edMA031\" enable=\"Y\">"
+        "<condition value=\"MA031='C'\" colorx=\"255\" bkcolor=\"10092543\" msg=\"C级供应商\"/>"
+        "</component></head></colormanager>");
 }
 
 void DemoData::ensure(const QString& filePath)

@@ -32,8 +32,14 @@ struct DemoIdentity {
 
 class DemoData {
 public:
-    // Fills an empty database; does nothing when the demo company already exists.
+    // Fills an empty database; a database with the demo company is only updated (update).
     static void fill(Database& database);
+    // Brings a demo company written by an older build up to this build's colour
+    // conditions, the demo user's colour setting and the computed fields,
+    // unless they have been changed since: what a user changed stays.
+    static void update(Database& database);
+    // The colour definition of the inquiry (the XML kept in "ADMNH").
+    static QString colourDefinition();
     // Opens `filePath` (creating it) and fills it when it holds no demo company.
     static void ensure(const QString& filePath);
     // Adds `rows` receipt lines (query "MOCTH-50") for the bulk supplier.

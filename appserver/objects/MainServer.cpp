@@ -2,6 +2,7 @@
 
 #include "appserver/database/SqlText.h"
 #include "appserver/objects/ColorRules.h"
+#include "appserver/objects/ColorSwitches.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -255,7 +256,8 @@ ProviderPlan MainServer::planColor(const Variant& param)
     requireLogin();
     const QString definition = firstText(database().query(QStringLiteral("SELECT NH003 FROM ADMNH WHERE NH001=?"),
                                                           {program_}));
-    const std::vector<ColorComponent> components = ColorRules::parse(definition, QStringLiteral("head"));
+    std::vector<ColorComponent> components = ColorRules::parse(definition, QStringLiteral("head"));
+    ColorSwitches::apply(components, ColorSwitches::fromRequest(param));
     ProviderPlan plan;
     QStringList columns{QStringLiteral("MA001")};
     plan.fields.push_back({QStringLiteral("MA001"), QStringLiteral("委外供应商"), ColumnKind::Text, 10});

@@ -9,7 +9,8 @@
 // success, any other text is the error), base-data rights and the form-format
 // document ("GetFormat" with program and user). Providers: "pvdMain" (supplier
 // heads, with changes applied to PURMA by key and change counter), "pvdColor" (one styling text per coloured
-// component, evaluated from the program's "ADMNH" definition) and "pvdConSave"
+// component, evaluated from the program's "ADMNH" definition, without the
+// conditions the request's third element switches off, see ColorSwitches) and "pvdConSave"
 // (the user's saved conditions for the program). Every data call is refused
 // until `Connect` succeeded on this object; the head's client texts (where,
 // order) may read only the head's own tables and sort by its own columns.

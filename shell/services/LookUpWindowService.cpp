@@ -52,11 +52,12 @@ const QStringList& builtInPhrases()
 } // namespace
 
 LookUpWindowService::LookUpWindowService(std::shared_ptr<ServiceDatabase> database, std::shared_ptr<WindowPicks> picks,
-                                         Report report)
+                                         Report report, Report reportError)
     : DispatchObject(QStringLiteral("TesselWorkCenter.F2Window"))
     , database_(std::move(database))
     , picks_(std::move(picks))
     , report_(std::move(report))
+    , reportError_(std::move(reportError))
 {
     addMethod(QStringLiteral("F2GetData"), [this](std::vector<kv::Variant>& arguments) { return F2GetData(arguments); });
     addMethod(QStringLiteral("ShowInputDay"), [this](std::vector<kv::Variant>& arguments) { return ShowInputDay(arguments); });
@@ -140,7 +141,11 @@ bool LookUpWindowService::run(QDialog& window, const std::function<bool(const QS
         return false;
     if (applyPick(*pick))
         return true;
-    report_(QStringLiteral("error pick %1 does not fit the window").arg(*pick));
+    const QString error = QStringLiteral("pick %1 does not fit the window").arg(*pick);
+    if (reportError_)
+        reportError_(error);
+    else
+        report_(QStringLiteral("error ") + error);
     return false;
 }
 

@@ -41,7 +41,10 @@ public:
     using Report = std::function<void(const QString& line)>;
     static constexpr std::int64_t lookUpRowCap = 5'000;
 
-    LookUpWindowService(std::shared_ptr<ServiceDatabase> database, std::shared_ptr<WindowPicks> picks, Report report);
+    // `report` prints an event line; `reportError` an error of the script (a pick
+    // that does not fit its window); without it errors go to `report` as "error <text>".
+    LookUpWindowService(std::shared_ptr<ServiceDatabase> database, std::shared_ptr<WindowPicks> picks, Report report,
+                        Report reportError = {});
 
     // The rows a lookup offers; raises for an unknown key.
     LookUpTable tableFor(const QString& key, const QString& secondKey);
@@ -63,6 +66,7 @@ private:
     std::shared_ptr<ServiceDatabase> database_;
     std::shared_ptr<WindowPicks> picks_;
     Report report_;
+    Report reportError_;
 };
 
 } // namespace kvshell

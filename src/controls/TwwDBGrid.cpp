@@ -307,17 +307,39 @@ void TwwDBGrid::AfterDrawCell(QPainter& painter, const QRect& rect, int row, TFi
     Q_UNUSED(background);
 }
 
+TwwDBGrid::CellLook TwwDBGrid::CellLookAt(int row, TField& field)
+{
+    CellLook look{{}, {}, font()};
+    CalcCellColors(row, field, IsActiveRow(row), look.background, look.text);
+    if (OnCalcCellColors)
+        OnCalcCellColors(*this, field, row, look.background, look.text);
+    if (OnCalcCellStyle)
+        OnCalcCellStyle(*this, field, row, look.background, look.text, look.font);
+    return look;
+}
+
+QVariantList TwwDBGrid::CellLooks(int row)
+{
+    QVariantList looks;
+    for (TField* field : VisibleFields()) {
+        const CellLook look = CellLookAt(row, *field);
+        looks.append(QVariantMap{{QStringLiteral("background"), look.background},
+                                 {QStringLiteral("text"), look.text},
+                                 {QStringLiteral("bold"), look.font.bold()},
+                                 {QStringLiteral("italic"), look.font.italic()}});
+    }
+    return looks;
+}
+
 void TwwDBGrid::DrawCell(QPainter& painter, const QRect& rect, const QModelIndex& index)
 {
     TField* field = model_->fieldAt(index.column());
     if (!field)
         return;
     const int row = index.row();
-    QColor background;
-    QColor text;
-    CalcCellColors(row, *field, IsActiveRow(row), background, text);
-    if (OnCalcCellColors)
-        OnCalcCellColors(*this, *field, row, background, text);
+    const CellLook look = CellLookAt(row, *field);
+    const QColor& background = look.background;
+    const QColor& text = look.text;
     painter.fillRect(rect, background);
     const ControlType type = ControlTypeOf(*field);
     if (type.control == CellControl::CheckBox) {
@@ -331,7 +353,7 @@ void TwwDBGrid::DrawCell(QPainter& painter, const QRect& rect, const QModelIndex
     } else {
         const Qt::Alignment alignment = kv::isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
         painter.setPen(text);
-        painter.setFont(font());
+        painter.setFont(look.font);
         painter.drawText(rect.adjusted(2, 0, -2, 0), int(alignment | Qt::AlignVCenter), CellText(row, *field));
     }
     AfterDrawCell(painter, rect, row, *field, background, text);

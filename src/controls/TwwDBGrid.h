@@ -19,7 +19,8 @@
 //   of the visible columns in the order the grid shows them.
 //
 // Cell colours come from CalcCellColors (a virtual hook; TFDBGrid adds record
-// colours) and then OnCalcCellColors. A refused cell edit shows the error box
+// colours), then OnCalcCellColors, then OnCalcCellStyle, which may also make the
+// cell's font bold or italic (CellLookAt is what a cell is painted with). A refused cell edit shows the error box
 // through the dialog service. The grid owns its model; it never owns the data
 // source. User-interface thread only.
 #pragma once
@@ -28,9 +29,11 @@
 #include "platform/dataset/TDataSource.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QTableView>
+#include <QVariant>
 #include <functional>
 
 namespace kv {
@@ -61,6 +64,14 @@ public:
     using CalcTitleAttributesEvent = std::function<void(TwwDBGrid& grid, TField& field, QColor& background)>;
     using CalcCellColorsEvent = std::function<void(TwwDBGrid& grid, TField& field, int row, QColor& background,
                                                    QColor& text)>;
+    using CalcCellStyleEvent = std::function<void(TwwDBGrid& grid, TField& field, int row, QColor& background,
+                                                  QColor& text, QFont& font)>;
+    // How one data cell is painted: background, text colour and font.
+    struct CellLook {
+        QColor background;
+        QColor text;
+        QFont font;
+    };
 
     explicit TwwDBGrid(QWidget* parent = nullptr);
     ~TwwDBGrid() override;
@@ -89,6 +100,11 @@ public:
     // The text a cell shows: the field's display text, or the combo's text for a CustomEdit column.
     QString CellText(int row, TField& field) const;
     ControlType ControlTypeOf(const TField& field) const;
+    // The look a data cell of `row` (0 = first record) is painted with.
+    CellLook CellLookAt(int row, TField& field);
+    // The looks of one shown row, column by column as shown: each a map with
+    // "background" and "text" (QColor), "bold" and "italic" (bool).
+    Q_INVOKABLE QVariantList CellLooks(int row);
 
     TField* SelectedField() const;
     void SetSelectedField(const TField* field);
@@ -112,6 +128,7 @@ public:
     CalcTitleImageEvent OnCalcTitleImage;
     CalcTitleAttributesEvent OnCalcTitleAttributes;
     CalcCellColorsEvent OnCalcCellColors;
+    CalcCellStyleEvent OnCalcCellStyle;
 
     // Paints one cell (called by the grid's delegate).
     void DrawCell(QPainter& painter, const QRect& rect, const QModelIndex& index);

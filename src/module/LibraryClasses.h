@@ -8,8 +8,11 @@
 // the given owner and runs its FormCreate.
 #pragma once
 
+#include "module/ModuleLibrary.h"
+
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class TDLLBaseController;
 class TfrmRadical;
@@ -27,21 +30,20 @@ TDLLBaseController* CreateControllerOf()
     return new Controller();
 }
 
-// The creator of a form class: construct with the owner, let `prepare` fill what
-// the form takes from the levels above the forms, then FormCreate.
+// The creator of a form class: construct with the owner, tell it the library it
+// lives in, let `prepare` fill what the form takes from the levels above the
+// forms, then FormCreate. A form that knows its library is hosted whatever the
+// host program is called; one that did not would take a host without "Tessel"
+// in its name for a stand-alone start, while its own FormCreate is still running.
 template <class Form>
 TfrmRadical* CreatePreparedFormOf(QWidget* owner, const std::function<void(Form&)>& prepare)
 {
-    auto* form = new Form(owner);
-    try {
-        if (prepare)
-            prepare(*form);
-        form->FormCreate();
-    } catch (...) {
-        delete form;
-        throw;
-    }
-    return form;
+    auto form = std::make_unique<Form>(owner);
+    form->SetModuleFileName(kv::ModuleLibrary::path());
+    if (prepare)
+        prepare(*form);
+    form->FormCreate();
+    return form.release();
 }
 
 // The creator of a form class: construct with the owner, then FormCreate.

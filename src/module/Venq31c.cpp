@@ -5,6 +5,7 @@
 #include "module/ModuleProperties.h"
 #include "moduleinterface/TDLLBaseController.h"
 #include "output/SpreadsheetApplication.h"
+#include "output/SingleFormColors.h"
 #include "output/SpreadsheetExport.h"
 #include "platform/automation/AutomationError.h"
 
@@ -17,6 +18,7 @@ TfrmRadical* CreateInquiryForm(QWidget* owner)
 {
     return CreatePreparedFormOf<TfrmVenQ31>(owner, [](TfrmVenQ31& form) {
         form.Hooks.exportGrid = kv::exportGridToSpreadsheet;
+        form.Hooks.colors = std::make_shared<kv::SingleFormColors>(form);
     });
 }
 

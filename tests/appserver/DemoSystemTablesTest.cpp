@@ -112,4 +112,112 @@ TEST_F(DemoSystemTables, StoredComputedValuesAreWhatTheirDefinitionsGive)
     }
 }
 
+// A demo company of an older build computed the currency's name with SQL: the
+// update gives it the settlement note, and leaves a note a user wrote alone.
+TEST(DemoUpdate, OlderComputedCurrencyNameBecomesTheSettlementNote)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const auto database = kvtest::DemoFixture::open(file);
+    database->execute("DELETE FROM ADMTL WHERE TL001='UDF-SETTLE'", {});
+    database->execute("DELETE FROM ADMTK WHERE TK001='UDF-SETTLE'", {});
+    database->execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES ('UDF-CURRENCY','交易币种名称','Y')", {});
+    database->execute("INSERT INTO ADMTL (TL001,TL002,TL003,TL005,TL006,TL010,TL011,TL012,TL013) VALUES "
+                      "('UDF-CURRENCY','0001','VENQ31','Z01','UDF02','Y',2,'MA021',"
+                      "'SELECT MF002 FROM CMSMF WHERE MF001=?')", {});
+    database->execute("UPDATE PURMA SET UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
+    database->execute("UPDATE PURMA SET UDF02 = '手写' WHERE MA001 = 'S002'", {});
+
+    kv::server::DemoData::update(*database);
+    const auto cell = [&](const char* statement) {
+        const QueryResult rows = database->query(QString::fromUtf8(statement));
+        return rows.rows.empty() ? QString() : rows.rows[0][0].toString();
+    };
+    EXPECT_EQ(cell("SELECT TL013 FROM ADMTL WHERE TL006='UDF02'"), "'以' || MA021 || '结算'");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ADMTK WHERE TK001='UDF-CURRENCY'"), "0");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S001'"), "以" + cell("SELECT MA021 FROM PURMA WHERE MA001='S001'") + "结算");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S002'"), "手写");
+    EXPECT_EQ(cell("SELECT MD004 FROM ADMMD WHERE MD002='UDF02' AND MD003='CHS'"), "结算说明");
+}
+
+} // namespace
+
+namespace {
+
+// A demo company as an older build wrote it, or as its users have changed it
+// since, brought up to date by this build.
+TEST(DemoCompanyUpdate, AddsTheColourConditionsAndKeepsWhatUsersChanged)
+{
+    const QString olderDefinition = QStringLiteral(
+        "<colormanager><head>"
+        "<component name=\"gdHead\" enable=\"Y\">"
+        "<condition value=\"MA031='A'\" colorx=\"32768\" bkcolor=\"15532027\" msg=\"A级供应商\"/>"
+        "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
+        "</component></head></colormanager>");
+    const QString switchedOff = QStringLiteral("<InputSettings003><IsColorManage>False</IsColorManage></InputSettings003>");
+    const QString switchedOn = QStringLiteral("<InputSettings003><IsColorManage>True</IsColorManage></InputSettings003>");
+    const struct {
+        const char* name;
+        QString definitionBefore;
+        QString settingBefore;      // "" when the user has none
+        QString definitionAfter;
+        QString settingAfter;
+        QString lastTradeOfS040After;
+    } cases[] = {
+        {"OlderBuild", olderDefinition, "", kv::server::DemoData::colourDefinition(), switchedOn, ""},
+        {"ChangedByTheirUsers", "<colormanager/>", switchedOff, "<colormanager/>", switchedOff, "20251220"},
+        {"OlderDefinitionUserSwitchedOff", olderDefinition, switchedOff, kv::server::DemoData::colourDefinition(),
+         switchedOff, ""},
+    };
+    for (const auto& update : cases) {
+        const auto database = kvtest::DemoFixture::open(kvtest::DemoFixture::freshCopy());
+        database->execute("UPDATE ADMNH SET NH003=? WHERE NH001='VENQ31'", {update.definitionBefore});
+        database->execute("UPDATE PURMA SET MA022='20230105', MA023='20251220' WHERE MA001='S040'", {});
+        database->execute("DELETE FROM USERSET WHERE USER_ID='DS'", {});
+        if (!update.settingBefore.isEmpty())
+            database->execute("INSERT INTO USERSET (COMPANY,USER_ID,PROGRAM,SETKEY,VALUE) VALUES "
+                              "('KVT01','DS','VENQ31','InputSettings003',?)",
+                              {update.settingBefore});
+
+        kv::server::DemoData::fill(*database);
+
+        const auto text = [&](const char* statement) {
+            const QueryResult result = database->query(QString::fromLatin1(statement));
+            return result.rows.empty() ? QStringLiteral("<none>") : result.rows[0][0].toString();
+        };
+        EXPECT_EQ(text("SELECT NH003 FROM ADMNH WHERE NH001='VENQ31'"), update.definitionAfter) << update.name;
+        EXPECT_EQ(text("SELECT VALUE FROM USERSET WHERE USER_ID='DS' AND PROGRAM='VENQ31' AND SETKEY='InputSettings003'"),
+                  update.settingAfter)
+            << update.name;
+        EXPECT_EQ(text("SELECT MA023 FROM PURMA WHERE MA001='S040'"), update.lastTradeOfS040After) << update.name;
+        EXPECT_EQ(text("SELECT COUNT(*) FROM PURMA"), "41") << update.name;
+    }
+}
+
+// A demo company of an older build computed the currency's name with SQL: the
+// update gives it the settlement note, and leaves a note a user wrote alone.
+TEST(DemoUpdate, OlderComputedCurrencyNameBecomesTheSettlementNote)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const auto database = kvtest::DemoFixture::open(file);
+    database->execute("DELETE FROM ADMTL WHERE TL001='UDF-SETTLE'", {});
+    database->execute("DELETE FROM ADMTK WHERE TK001='UDF-SETTLE'", {});
+    database->execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES ('UDF-CURRENCY','交易币种名称','Y')", {});
+    database->execute("INSERT INTO ADMTL (TL001,TL002,TL003,TL005,TL006,TL010,TL011,TL012,TL013) VALUES "
+                      "('UDF-CURRENCY','0001','VENQ31','Z01','UDF02','Y',2,'MA021',"
+                      "'SELECT MF002 FROM CMSMF WHERE MF001=?')", {});
+    database->execute("UPDATE PURMA SET UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
+    database->execute("UPDATE PURMA SET UDF02 = '手写' WHERE MA001 = 'S002'", {});
+
+    kv::server::DemoData::update(*database);
+    const auto cell = [&](const char* statement) {
+        const QueryResult rows = database->query(QString::fromUtf8(statement));
+        return rows.rows.empty() ? QString() : rows.rows[0][0].toString();
+    };
+    EXPECT_EQ(cell("SELECT TL013 FROM ADMTL WHERE TL006='UDF02'"), "'以' || MA021 || '结算'");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ADMTK WHERE TK001='UDF-CURRENCY'"), "0");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S001'"), "以" + cell("SELECT MA021 FROM PURMA WHERE MA001='S001'") + "结算");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S002'"), "手写");
+    EXPECT_EQ(cell("SELECT MD004 FROM ADMMD WHERE MD002='UDF02' AND MD003='CHS'"), "结算说明");
+}
+
 } // namespace

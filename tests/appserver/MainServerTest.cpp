@@ -196,14 +196,32 @@ TEST_F(MainServerTest, DataRequestFiltersOrdersAndTopRowLimits)
 
 TEST_F(MainServerTest, ColourRowsCarryTheStylingOfTheFirstMatchingCondition)
 {
-    const Variant packet = fetch(server, "pvdColor", -1, 0);
-    ASSERT_EQ(packet[1].at(1, 0).toString(), QStringLiteral("gdHead"));
-    QHash<QString, QString> styles;
-    for (int row = 0; row < rowCount(packet); ++row)
-        styles.insert(packet[2].at(row, 0).toString(), packet[2].at(row, 1).toString());
-    EXPECT_EQ(styles.value(QStringLiteral("S001")), QStringLiteral("bkcolor=15532027;colorx=32768;msg=A级供应商"));
-    EXPECT_EQ(styles.value(QStringLiteral("S002")), QStringLiteral("bkcolor=16777215;colorx=255;msg=不允许分批交货"));
-    EXPECT_EQ(styles.value(QStringLiteral("S003")), QString());
+    const QString gradeC = QStringLiteral("bkcolor=10092543;colorx=8388608;msg=C级供应商");
+    const QString notTraded = QStringLiteral("bkcolor=14277081;colorx=8421504;msg=半年以上无交易");
+    const QString redOnRed = QStringLiteral("bkcolor=255;colorx=255;msg=不允许分批交货");
+    const struct {
+        const char* name;
+        Variant param;
+        QStringList styles;   // of S002, S003, S006 (grade C, partial deliveries refused), S040, S001
+    } cases[] = {
+        {"EveryConditionOn", Variant(), {redOnRed, gradeC, gradeC, notTraded, ""}},
+        {"GradeCSwitchedOff", Variant::arrayOf({"", "", "gdHead:1"}), {redOnRed, "", redOnRed, notTraded, ""}},
+        {"TwoSwitchedOff", Variant::arrayOf({"", "", "gdHead:3,1"}), {"", "", "", notTraded, ""}},
+        {"AllSwitchedOff", Variant::arrayOf({"All", "", "gdHead:1,2,3"}), {"", "", "", "", ""}},
+        {"UnknownNamesAndNumbersChangeNothing", Variant::arrayOf({"", "", "gdBody:1;gdHead:9;gdHead:x;gdHead"}),
+         {redOnRed, gradeC, gradeC, notTraded, ""}},
+    };
+    for (const auto& colourCase : cases) {
+        const Variant packet = fetch(server, "pvdColor", -1, 0, colourCase.param);
+        ASSERT_EQ(packet[1].at(1, 0).toString(), QStringLiteral("gdHead"));
+        QHash<QString, QString> styles;
+        for (int row = 0; row < rowCount(packet); ++row)
+            styles.insert(packet[2].at(row, 0).toString(), packet[2].at(row, 1).toString());
+        QStringList shown;
+        for (const char* supplier : {"S002", "S003", "S006", "S040", "S001"})
+            shown << styles.value(QLatin1String(supplier));
+        EXPECT_EQ(shown, colourCase.styles) << colourCase.name;
+    }
 }
 
 TEST_F(MainServerTest, SavedConditionsAreKeptPerUserAndProgram)

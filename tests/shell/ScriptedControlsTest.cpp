@@ -190,27 +190,29 @@ TEST_F(ScriptedControls, RefuseWhatAUserCouldNotDoAndChangeNothing)
         const char* line;
         const char* error;
     } cases[] = {
-        {"set nothing X", "error no component nothing"},
-        {"set", "error set needs a name"},
-        {"set sp04.middle X", "error sp04 has no part middle"},
-        {"set sp04. X", "error sp04 has no part "},
-        {"focus .from", "error no component .from"},
-        {"set cbo45 审核", "error cbo45 has no item '审核'"},
-        {"set cbo45", "error cbo45 has no item ''"},
-        {"set chk04a yes", "error chk04a takes 1 or 0, not 'yes'"},
-        {"set chk04a", "error chk04a takes 1 or 0, not ''"},
-        {"set rdg04 预计", "error rdg04 has no item '预计'"},
-        {"set rdg04 2", "error rdg04 has no item '2'"},
-        {"set edLocked X", "error edLocked is read-only"},
-        {"set edOff X", "error edOff is disabled"},
-        {"set edHidden X", "error edHidden is not shown"},
-        {"focus edHidden", "error edHidden is not shown"},
-        {"list sp04 add X", "error sp04.list is not shown"},
-        {"list sp04 clear", "error sp04.list is not shown"},
-        {"list sp05 add", "error list sp05 add needs a text"},
-        {"list sp05 sort", "error list needs a panel and add TEXT or clear"},
-        {"list cbo45 add X", "error cbo45 has no value list"},
-        {"list nothing clear", "error no component nothing"},
+        {"set nothing X", "error line 1: no component nothing"},
+        {"set", "error line 1: set needs a name"},
+        {"set sp04.middle X", "error line 1: sp04 has no part middle"},
+        {"set sp04. X", "error line 1: sp04 has no part "},
+        {"focus .from", "error line 1: no component .from"},
+        {"set cbo45 审核", "error line 1: cbo45 has no item '审核'"},
+        {"set cbo45", "error line 1: cbo45 has no item ''"},
+        {"set chk04a yes", "error line 1: chk04a takes 1 or 0, not 'yes'"},
+        {"set chk04a", "error line 1: chk04a takes 1 or 0, not ''"},
+        {"set rdg04 预计", "error line 1: rdg04 has no item '预计'"},
+        {"set rdg04 2", "error line 1: rdg04 has no item '2'"},
+        {"set edLocked X", "error line 1: edLocked is read-only"},
+        {"set edOff X", "error line 1: edOff is disabled"},
+        {"set edHidden X", "error line 1: edHidden is not shown"},
+        {"focus edHidden", "error line 1: edHidden is not shown"},
+        {"list sp04 add X", "error line 1: sp04.list is not shown"},
+        {"list sp04 clear", "error line 1: sp04.list is not shown"},
+        {"list sp05 add", "error line 1: list sp05 add needs a text"},
+        {"list sp05 sort", "error line 1: list needs a panel and add TEXT or clear"},
+        {"list cbo45 add X", "error line 1: cbo45 has no value list"},
+        {"list nothing clear", "error line 1: no component nothing"},
+        {"key F99", "error line 1: unknown key F99"},
+        {"key Ctrl+Frob", "error line 1: unknown key Ctrl+Frob"},
     };
     sp05->AddItem(QStringLiteral("S001"));
     for (const auto& entry : cases) {
@@ -228,8 +230,8 @@ TEST_F(ScriptedControls, RefuseWhatAUserCouldNotDoAndChangeNothing)
 TEST_F(ScriptedControls, TypeNothingWhereAnExitCheckKeepsTheFocus)
 {
     EXPECT_EQ(play("set ed45 XX\nset sp04.from A001\nset cbo45 已审核\nset chk04a 0\nlist sp05 add S1"),
-              (QStringList{"error sp04.from did not take the focus", "error cbo45 did not take the focus",
-                           "error chk04a did not take the focus"}));
+              (QStringList{"error line 2: sp04.from did not take the focus", "error line 3: cbo45 did not take the focus",
+                           "error line 4: chk04a did not take the focus"}));
     EXPECT_EQ(focusName(), QStringLiteral("ed45"));
     EXPECT_EQ(sp04->FromText(), QString());
     EXPECT_EQ(cbo45->currentIndex(), 0);

@@ -77,6 +77,8 @@ public:
     virtual void ApplyColorFilter(const QString& where, const QString& order);
     virtual bool RefreshColorData();
     virtual bool AfterColorRequery() { return false; }
+    // What a requery sends to the data set's provider: the condition and the order.
+    virtual kv::Variant DataRequestFor(TClientDataSet& dataSet, const QString& condition, const QString& order);
 
     // Overrides of the form root.
     void AfterShow() override;

@@ -83,7 +83,7 @@ bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
         if (KvConverter()->CodePage() == QLatin1String("950"))
             condition = KvConverter()->Big5ToGb(condition);
         kv::HourglassCursor hourglass;
-        dataSet.DataRequest(kv::Variant::arrayOf({kv::Variant(condition), kv::Variant(order)}));
+        dataSet.DataRequest(DataRequestFor(dataSet, condition, order));
         dataSet.Open();
         return true;
     } catch (const std::exception& error) {
@@ -96,6 +96,11 @@ bool TfrmBase::SetMainFilter(TClientDataSet& dataSet, const QString& where, cons
             ReportLostConnection(error);
         return false;
     }
+}
+
+kv::Variant TfrmBase::DataRequestFor(TClientDataSet&, const QString& condition, const QString& order)
+{
+    return kv::Variant::arrayOf({kv::Variant(condition), kv::Variant(order)});
 }
 
 // A command that needs the requeried data set stops when the requery failed:

@@ -8,6 +8,7 @@
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
+#include "framework/forms/FormColors.h"
 #include "framework/data/UserFieldHooks.h"
 #include "framework/forms/HeadPageRules.h"
 #include "platform/dataset/TClientDataSet.h"
@@ -211,10 +212,7 @@ void TfrmSingle::BuildSingleToolBar()
     colorFilter->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     colorFilter->setMenu(findChild<QMenu*>(QStringLiteral("pmColorCondition")));
     colorFilter->setVisible(false);
-    ConnectHandler(colorFilter, &QToolButton::clicked, colorFilter->objectName(), [this] {
-        if (Hooks.colorFilter)
-            Hooks.colorFilter();
-    });
+    ConnectHandler(colorFilter, &QToolButton::clicked, colorFilter->objectName(), [this] { btnColorQueryClick(); });
     QToolButton* calculator = AddToolButton("btnCalc", QStringLiteral("计算器"), 0, nullptr);
     calculator->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     ConnectHandler(calculator, &QToolButton::clicked, calculator->objectName(),
@@ -302,6 +300,12 @@ void TfrmSingle::HookGrid()
         if (EditMode() == emBrowse && IsLinkField(field.FieldName()))
             text = LinkColor;
     };
+    gdHead_->OnCalcCellStyle = [this](TwwDBGrid& grid, TField& field, int row, QColor& background, QColor& text,
+                                      QFont& font) {
+        TdmSingle* module = SingleModule();
+        if (ColorManaged && Hooks.colors && EditMode() == emBrowse && module && module->cdsMainColor()->Active())
+            Hooks.colors->PaintCell(grid, field, row, background, text, font);
+    };
     ConnectHandler(gdHead_, &QAbstractItemView::doubleClicked, QStringLiteral("gdHeadDblClick"),
                    [this] { gdHeadDblClick(); });
 }
@@ -357,6 +361,12 @@ void TfrmSingle::SetupControls()
     if (TdmSingle* module = SingleModule()) {
         gdHead_->SetDataSource(module->dsMain());
         module->SingleForm.sortEnabled = [] { return true; };
+        module->SingleForm.colorEnabled = [this] { return ColorManaged && Hooks.colors; };
+        module->SingleForm.refreshColorData = [this](bool) { RefreshColorData(); };
+        module->SingleForm.showRecordColor = [this](TClientDataSet& styling) {
+            if (ColorManaged && Hooks.colors)
+                Hooks.colors->ShowRecord(styling);
+        };
         module->SingleForm.isRecordSelected = [grid = QPointer<TFDBGrid>(gdHead_)](TClientDataSet& dataSet) {
             return grid && grid->IsSelected(dataSet.GetBookmark());
         };
@@ -508,6 +518,8 @@ void TfrmSingle::MoveToNextPage()
 void TfrmSingle::UpdateCommandStates()
 {
     TfrmBase::UpdateCommandStates();
+    if (auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery")))
+        UpdateColorCommand(query->isEnabled());
     // A query is asked for in the query-by-example form: without one, Query does nothing.
     if (!Hooks.runQuery) {
         findChild<QAction*>(QStringLiteral("miQuery"))->setEnabled(false);
@@ -545,11 +557,25 @@ void TfrmSingle::UpdatePrintCommands()
     if (auto* formats = findChild<QMenu*>(QStringLiteral("miVoucherFormats")))
         formats->menuAction()->setEnabled(printable);
     UpdateExportCommands();
+}
+
+// The colour filter goes with the query as rights and mode allow it, whether or
+// not a query form is there; it is shown only when there is a filter to show.
+void TfrmSingle::UpdateColorCommand(bool queryAllowed)
+{
     auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery"));
-    if (auto* colorFilter = findChild<QToolButton*>(QStringLiteral("btnColorQuery")); colorFilter && query) {
-        colorFilter->setEnabled(query->isEnabled());
-        colorFilter->setVisible(ColorManaged && Hooks.colorFilter && !query->isHidden());
-    }
+    auto* colorFilter = findChild<QToolButton*>(QStringLiteral("btnColorQuery"));
+    if (!query || !colorFilter)
+        return;
+    const bool shown = ColorManaged && Hooks.colors && Hooks.colors->HasFilter() && !query->isHidden();
+    colorFilter->setEnabled(shown && queryAllowed);
+    // A tool bar shows its widgets by their actions: hiding the button alone
+    // would last only until the bar lays itself out again.
+    QToolBar* bar = ToolBar();
+    for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+        if (bar->widgetForAction(action) == colorFilter)
+            action->setVisible(shown);
+    colorFilter->setVisible(shown);
 }
 
 void TfrmSingle::UpdateBatchCommands()
@@ -580,6 +606,8 @@ bool TfrmSingle::DoAdd(bool askFirst)
 
 bool TfrmSingle::DoEdit()
 {
+    if (ColorManaged && Hooks.colors)
+        Hooks.colors->RestoreLook();
     if (FocusPageOne || pgHead_->currentWidget() == tbsBrowse_)
         pgHead_->setCurrentIndex(0);
     return TfrmBase::DoEdit();
@@ -847,9 +875,12 @@ void TfrmSingle::CollectComboRequiredFields()
 
 void TfrmSingle::AfterShow()
 {
+    SetupColors();
     TfrmBase::AfterShow();
     LoadLinkFields();
     RunStartActions();
+    if (TdmSingle* module = SingleModule(); module && ColorManaged && Hooks.colors)
+        module->UpdateRecordColor();
     if (CloseAfterShow)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
@@ -901,6 +932,69 @@ void TfrmSingle::FormClose(TCloseAction& action)
     TfrmBase::FormClose(action);
     action = caFree;
     SetResultCode(OpenMode() == 7 || OpenMode() == 8 ? 1 : 2);
+}
+
+// ---- colours -----------------------------------------------------------------------
+
+// Colour management as the user has it: the definition read and the filter made.
+// A definition that cannot be read is reported and colours nothing.
+void TfrmSingle::SetupColors()
+{
+    if (!ColorManaged || !Hooks.colors)
+        return;
+    RunHandler(QStringLiteral("ColorSetup"), [this] { Hooks.colors->Load(); });
+    UpdateCommandStates();
+}
+
+void TfrmSingle::btnColorQueryClick()
+{
+    if (!Hooks.colors || !Hooks.colors->HasFilter())
+        return;
+    bool enabled = ColorManaged;
+    if (!Hooks.colors->RunFilter(enabled))
+        return;
+    if (!enabled)
+        EndColorManagement();
+    ApplyColorFilter(colorWhere_, colorOrder_);
+    if (TdmSingle* module = SingleModule(); module && ColorManaged)
+        module->UpdateRecordColor();
+    gdHead_->viewport()->update();
+}
+
+void TfrmSingle::EndColorManagement()
+{
+    Hooks.colors->RestoreLook();
+    ColorManaged = false;
+    UpdateCommandStates();
+    if (QToolBar* bar = ToolBar())
+        PackToolBar(bar);
+}
+
+// The where of the last head query, not the one record a save fetched the colours of.
+void TfrmSingle::ApplyColorFilter(const QString& where, const QString& order)
+{
+    colorWhere_ = where;
+    colorOrder_ = order;
+    TfrmBase::ApplyColorFilter(where, order);
+}
+
+kv::Variant TfrmSingle::DataRequestFor(TClientDataSet& dataSet, const QString& condition, const QString& order)
+{
+    TdmSingle* module = SingleModule();
+    const QString switchedOff = Hooks.colors ? Hooks.colors->SwitchedOff() : QString();
+    if (!module || &dataSet != module->cdsMainColor() || switchedOff.isEmpty())
+        return TfrmBase::DataRequestFor(dataSet, condition, order);
+    return kv::Variant::arrayOf({kv::Variant(condition), kv::Variant(order), kv::Variant(switchedOff)});
+}
+
+// The colour conditions' hint of the row under the mouse, "" when it has none.
+QString TfrmSingle::ColorHintAt(const QPoint& position)
+{
+    TdmSingle* module = SingleModule();
+    const QModelIndex index = gdHead_->indexAt(position);
+    if (!index.isValid() || !ColorManaged || !Hooks.colors || !module || !module->cdsMainColor()->Active())
+        return {};
+    return Hooks.colors->RowHint(index.row());
 }
 
 // ---- links -------------------------------------------------------------------------
@@ -999,7 +1093,7 @@ bool TfrmSingle::eventFilter(QObject* watched, QEvent* event)
         const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
         gdHead_->setToolTip(overLink ? GetLangText(QStringLiteral("TfrmSingle"), QStringLiteral("sGridHint"),
                                                    QStringLiteral("按住CTRL并单击鼠标以跟踪链接"))
-                                     : QString());
+                                     : ColorHintAt(mouse->position().toPoint()));
         linkArmed_ = overLink && ctrl;
         gdHead_->viewport()->setCursor(linkArmed_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
         break;

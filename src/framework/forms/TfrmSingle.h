@@ -42,6 +42,7 @@ class UserFieldHooks;
 
 namespace kv {
 struct DataImportDocument;
+class FormColors;
 class NameValueList;
 }
 
@@ -50,7 +51,7 @@ struct SingleFormHooks {
     std::function<bool(QString& where, QString& order)> runQuery;       // query-by-example form
     std::function<bool(const QString& caption, QString& where, QString& order)> runSavedCondition;
     std::function<QStringList()> savedConditions;                       // captions for mnCondition
-    std::function<void()> colorFilter;                                  // colour-condition form
+    std::shared_ptr<kv::FormColors> colors;                             // colour conditions and their filter
     std::function<void()> options;                                      // options dialog
     kv::GridExportHook exportGrid;                                      // spreadsheet export
 };
@@ -147,6 +148,13 @@ protected:
 
     void miOKClick();
     void miCancelClick();
+    // Shows the colour filter; colour management switched off there ends the
+    // colouring at once. The head's colours are then fetched again.
+    void btnColorQueryClick();
+    // The colour data go with the conditions the user switched off.
+    kv::Variant DataRequestFor(TClientDataSet& dataSet, const QString& condition, const QString& order) override;
+    // Remembers the head's where and order, which the colour filter fetches the colours by again.
+    void ApplyColorFilter(const QString& where, const QString& order) override;
     // The two export entries: the head grid, with and without formats.
     virtual void miTable2ExcelClick();
     virtual void miTable2Excel2Click();
@@ -169,6 +177,9 @@ private:
     void BuildPages();
     void BuildUserFieldPage();
     void HookGrid();
+    void SetupColors();
+    void EndColorManagement();
+    QString ColorHintAt(const QPoint& position);
     void RunStartActions();
     void LoadLinkFields();
     bool HandlePaging(QKeyEvent* event);
@@ -179,6 +190,7 @@ private:
     void RemoveAttachments(const QString& keyText);
     bool HandleCalculatorKey(QKeyEvent* event);
     void UpdatePrintCommands();
+    void UpdateColorCommand(bool queryAllowed);
     void ImportRecords(const kv::DataImportDocument& document);
     void ShowImportError(const QString& message);
     void TickDefaultFormat(QMenu& menu);
@@ -198,4 +210,6 @@ private:
     bool linkArmed_ = false;
     bool startFiltered_ = false;
     bool revertingPage_ = false;
+    QString colorWhere_;
+    QString colorOrder_;
 };

@@ -95,8 +95,12 @@ void InstallationWriter::writeDemoCompany(DemoCompany when,
 {
     const QString location = databaseLocation();
     if (!layout_.postgreSql) {
-        if (when == DemoCompany::IfMissing && QFile::exists(location))
+        if (when == DemoCompany::IfMissing && QFile::exists(location)) {
+            // Kept as it is, but for what this build adds to a demo company.
+            kv::server::Database database(location);
+            kv::server::DemoData::update(database);
             return;
+        }
         removeSqliteFile(location);
         makeFolder(serverFolder());
     }

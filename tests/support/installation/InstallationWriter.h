@@ -34,7 +34,7 @@ class InstallationWriter {
 public:
     enum class DemoCompany {
         Fresh,       // a SQLite file is written anew, replacing one that exists
-        IfMissing,   // an existing SQLite file is kept as it is
+        IfMissing,   // an existing SQLite file is kept, brought up to date (DemoData::update)
     };
 
     explicit InstallationWriter(QString root, InstallationLayout layout = {});
