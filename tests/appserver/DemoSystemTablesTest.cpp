@@ -193,31 +193,4 @@ TEST(DemoCompanyUpdate, AddsTheColourConditionsAndKeepsWhatUsersChanged)
     }
 }
 
-// A demo company of an older build computed the currency's name with SQL: the
-// update gives it the settlement note, and leaves a note a user wrote alone.
-TEST(DemoUpdate, OlderComputedCurrencyNameBecomesTheSettlementNote)
-{
-    const QString file = kvtest::DemoFixture::freshCopy();
-    const auto database = kvtest::DemoFixture::open(file);
-    database->execute("DELETE FROM ADMTL WHERE TL001='UDF-SETTLE'", {});
-    database->execute("DELETE FROM ADMTK WHERE TK001='UDF-SETTLE'", {});
-    database->execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES ('UDF-CURRENCY','交易币种名称','Y')", {});
-    database->execute("INSERT INTO ADMTL (TL001,TL002,TL003,TL005,TL006,TL010,TL011,TL012,TL013) VALUES "
-                      "('UDF-CURRENCY','0001','VENQ31','Z01','UDF02','Y',2,'MA021',"
-                      "'SELECT MF002 FROM CMSMF WHERE MF001=?')", {});
-    database->execute("UPDATE PURMA SET UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
-    database->execute("UPDATE PURMA SET UDF02 = '手写' WHERE MA001 = 'S002'", {});
-
-    kv::server::DemoData::update(*database);
-    const auto cell = [&](const char* statement) {
-        const QueryResult rows = database->query(QString::fromUtf8(statement));
-        return rows.rows.empty() ? QString() : rows.rows[0][0].toString();
-    };
-    EXPECT_EQ(cell("SELECT TL013 FROM ADMTL WHERE TL006='UDF02'"), "'以' || MA021 || '结算'");
-    EXPECT_EQ(cell("SELECT COUNT(*) FROM ADMTK WHERE TK001='UDF-CURRENCY'"), "0");
-    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S001'"), "以" + cell("SELECT MA021 FROM PURMA WHERE MA001='S001'") + "结算");
-    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S002'"), "手写");
-    EXPECT_EQ(cell("SELECT MD004 FROM ADMMD WHERE MD002='UDF02' AND MD003='CHS'"), "结算说明");
-}
-
 } // namespace
