@@ -101,6 +101,29 @@ std::vector<Variant> join(std::vector<Variant> values, const std::vector<Variant
     return values;
 }
 
+// The settlement note of a supplier ("UDF02"), as its computed-field definition
+// gives it from the trade currency.
+const char* settlementExpression = "'以' || MA021 || '结算'";
+QString settlementNote(const QString& currency)
+{
+    return QStringLiteral("以") + currency + QStringLiteral("结算");
+}
+
+// The settlement note's definition (recomputed whenever the trade currency
+// changes) and its labels.
+void writeSettlementDefinition(Database& database)
+{
+    TableWriter computed(database, "ADMTK", QStringLiteral("TK001,TK002,TK003"));
+    computed.add({"UDF-SETTLE", "结算说明", "Y"});
+    TableWriter computedLines(database, "ADMTL",
+        QStringLiteral("TL001,TL002,TL003,TL004,TL005,TL006,TL010,TL011,TL012,TL013"));
+    computedLines.add({"UDF-SETTLE", "0001", DemoIdentity::program, "结算说明", "Z01", "UDF02", "Y", 2, "MA021",
+                       settlementExpression});
+    TableWriter labels(database, "ADMMD", QStringLiteral("MD001,MD002,MD003,MD004"));
+    labels.add({"PURMA", "UDF02", "CHS", "结算说明"});
+    labels.add({"PURMA", "UDF02", "ENU", "Settlement note"});
+}
+
 // The inquiry's colour conditions (the first that holds colours a row): grade C
 // suppliers, suppliers without a transaction in the last half year, and those
 // that refuse partial deliveries in red on red, which the client shows with the
@@ -171,15 +194,13 @@ void fillSystem(Database& database)
         "</Components></MT_User>"});
 
     // Computed fields of the supplier head: the grade of a new supplier, and the
-    // name of the trade currency whenever the currency changes.
+    // settlement note whenever the trade currency changes.
     TableWriter computed(database, "ADMTK", QStringLiteral("TK001,TK002,TK003"));
     computed.add({"UDF-GRADE", "新厂商初始等级", "Y"});
-    computed.add({"UDF-CURRENCY", "交易币种名称", "Y"});
     TableWriter computedLines(database, "ADMTL",
         QStringLiteral("TL001,TL002,TL003,TL004,TL005,TL006,TL010,TL011,TL012,TL013"));
     computedLines.add({"UDF-GRADE", "0001", DemoIdentity::program, "新厂商初始等级", "Z01", "UDF01", "Y", 1, "", "'B'"});
-    computedLines.add({"UDF-CURRENCY", "0001", DemoIdentity::program, "交易币种名称", "Z01", "UDF02", "Y", 2, "MA021",
-                       "SELECT MF002 FROM CMSMF WHERE MF001=?"});
+    writeSettlementDefinition(database);
 
     TableWriter serverSettings(database, "PROGSVR", QStringLiteral("PROGRAM,NAME,VALUE"));
     const char* settings[][2] = {{"M11_TABLE", "PURMA"}, {"M11_KEY", "MA001"},
@@ -207,8 +228,6 @@ void fillSystem(Database& database)
     labels.add({"PURMA", "MA026", "CHS", "价格说明"});
     labels.add({"PURMA", "UDF01", "CHS", "初始等级"});
     labels.add({"PURMA", "UDF01", "ENU", "Initial grade"});
-    labels.add({"PURMA", "UDF02", "CHS", "币种名称"});
-    labels.add({"PURMA", "UDF02", "ENU", "Currency name"});
 
     TableWriter messages(database, "MESSAGES", QStringLiteral("KIND,CODE,TEXT"));
     const char* catalogue[][3] = {{"E", "000001", "%s 不存在,请重新输入!"}, {"E", "000003", "%s 不可空白!"},
@@ -267,7 +286,7 @@ void fillMasters(Database& database, Random& random)
             QString(QLatin1Char(grades[(index + 2) % 3])), index % 4 == 1 ? "N" : "Y",
             index % 3 == 0 ? "T30" : index % 3 == 1 ? "T60" : "T00", "含税含运费", "1",
             QStringLiteral("%1").arg(5 + index % 20, 2, 10, QLatin1Char('0')), "Y", "B",
-            QString::fromUtf8(tradeCurrency(index).name)}, audit("20230101")));
+            settlementNote(currency)}, audit("20230101")));
     }
 }
 
@@ -423,6 +442,25 @@ const char* const olderColourDefinition =
     "<condition value=\"MA045='N'\" colorx=\"255\" bkcolor=\"16777215\" msg=\"不允许分批交货\"/>"
     "</component></head></colormanager>";
 
+// An older build computed the currency's name with SQL, which the server no
+// longer runs: its definition and the names it stored give way to the
+// settlement note, where nobody has changed them.
+const char* const olderCurrencyExpression = "SELECT MF002 FROM CMSMF WHERE MF001=?";
+
+void updateComputedFields(Database& database)
+{
+    const QueryResult older = database.query(
+        QStringLiteral("SELECT COUNT(*) FROM ADMTL WHERE TL001='UDF-CURRENCY' AND TL013=?"),
+        {Variant(olderCurrencyExpression)});
+    if (older.rows.empty() || older.rows[0][0].toInt() == 0)
+        return;
+    database.execute("DELETE FROM ADMTL WHERE TL001='UDF-CURRENCY'", {});
+    database.execute("DELETE FROM ADMTK WHERE TK001='UDF-CURRENCY'", {});
+    writeSettlementDefinition(database);
+    database.execute("UPDATE PURMA SET UDF02 = '以' || MA021 || '结算' "
+                     "WHERE UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
+}
+
 } // namespace
 
 void DemoData::update(Database& database)
@@ -446,6 +484,7 @@ void DemoData::update(Database& database)
         }
         if (settingMissing)
             writeColourSetting(database);
+        updateComputedFields(database);
     });
 }
 

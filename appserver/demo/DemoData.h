@@ -35,8 +35,8 @@ public:
     // Fills an empty database; a database with the demo company is only updated (update).
     static void fill(Database& database);
     // Brings a demo company written by an older build up to this build's colour
-    // conditions and the demo user's colour setting, unless its colour
-    // definition or that setting has been changed since: what a user changed stays.
+    // conditions, the demo user's colour setting and the computed fields,
+    // unless they have been changed since: what a user changed stays.
     static void update(Database& database);
     // The colour definition of the inquiry (the XML kept in "ADMNH").
     static QString colourDefinition();

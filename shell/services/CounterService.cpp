@@ -2,9 +2,9 @@
 
 #include "ServiceValues.h"
 #include "TransactionStatement.h"
+#include "appserver/objects/ComputedFieldService.h"
 #include "platform/automation/AutomationError.h"
 
-#include <QRegularExpression>
 
 namespace kvshell {
 namespace {
@@ -134,23 +134,7 @@ kv::Variant CounterService::setUserDefine(const kv::Variant& params)
 
 kv::Variant CounterService::queryUdfData(const kv::Variant& params)
 {
-    static const QRegularExpression selectStart(QStringLiteral("^\\s*select\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    QString expression = ServiceValues::elementText(params, 0);
-    if (!selectStart.match(expression).hasMatch())
-        expression = QStringLiteral("SELECT ") + expression;
-    const std::vector<kv::Variant> values = ServiceValues::elements(ServiceValues::elements(params).size() > 4
-                                                                        ? ServiceValues::elements(params)[4]
-                                                                        : kv::Variant());
-    std::vector<kv::Variant> bound;
-    for (const kv::Variant& value : values)
-        bound.emplace_back(ServiceValues::text(value));
-    kv::server::QueryLimits limits = clientLimits();
-    limits.rowCap = 1;
-    const kv::server::QueryResult rows = database_->get().query(expression, bound, limits);
-    const QString value = rows.rows.empty() || rows.rows.front().empty() ? QString()
-                                                                          : ServiceValues::text(rows.rows.front().front());
-    return kv::Variant::arrayOf({kv::Variant::arrayOf({value})});
+    return kv::server::ComputedFieldService::answer(database_->get(), params);
 }
 
 } // namespace kvshell

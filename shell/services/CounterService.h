@@ -16,8 +16,8 @@
 //         settings document (XML text), Empty when none is stored.
 //     "SetUserDefine"   params [company, user, program, key path, value] -> "".
 //     "QueryUDFData"    params [expression, "", database, flag, [values]]: the
-//         expression (a SELECT, or an expression to select) runs read-only with the
-//         values bound to its "?" marks; the answer is [[value text]].
+//         value of a computed field (kv::server::ComputedFieldService: the
+//         server's own expression language, never SQL); the answer is [[value text]].
 //   Any other name raises an error.
 #pragma once
 

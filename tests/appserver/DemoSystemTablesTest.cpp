@@ -5,6 +5,7 @@
 
 #include "appserver/database/Schema.h"
 #include "appserver/demo/DemoData.h"
+#include "appserver/objects/ComputedFieldService.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(DemoSystemTables, UserDefinedFieldsHaveLabelsAndColumns)
 {
     const QueryResult labels = query(QStringLiteral("SELECT MD002, MD003, MD004 FROM ADMMD WHERE MD001='PURMA' AND MD002 LIKE "
                                                     "'UDF%' ORDER BY MD002, MD003"));
-    EXPECT_EQ(column(labels, 2), QStringList({"初始等级", "Initial grade", "币种名称", "Currency name"}));
+    EXPECT_EQ(column(labels, 2), QStringList({"初始等级", "Initial grade", "结算说明", "Settlement note"}));
     for (const QString& field : column(labels, 0))
         EXPECT_NE(Schema::table(QStringLiteral("PURMA"))->column(field), nullptr) << field.toStdString();
 }
@@ -86,8 +87,56 @@ TEST_F(DemoSystemTables, ComputedFieldsAreReadWithAndWithoutRelatedFields)
         return lines;
     };
     EXPECT_EQ(definitions(" TL012 = '' "), QStringList({"UDF01|'B'|"}));
-    EXPECT_EQ(definitions(" TL012 <> '' "), QStringList({"UDF02|SELECT MF002 FROM CMSMF WHERE MF001=?|MA021"}));
+    EXPECT_EQ(definitions(" TL012 <> '' "), QStringList({"UDF02|'以' || MA021 || '结算'|MA021"}));
     EXPECT_EQ(definitions(" 1=1 ").size(), 2);
+}
+
+// What a supplier holds in a recomputed field is what the server computes from
+// the supplier's own related field, so editing and storing agree.
+TEST_F(DemoSystemTables, StoredComputedValuesAreWhatTheirDefinitionsGive)
+{
+    const QueryResult definitions = query(QStringLiteral("SELECT TL006, TL013, TL012 FROM ADMTL WHERE TL003='VENQ31' "
+                                                         "AND TL012 <> '' ORDER BY TL011"));
+    ASSERT_FALSE(definitions.rows.empty());
+    for (const auto& definition : definitions.rows) {
+        const QString target = definition[0].toString();
+        const QString related = definition[2].toString();
+        ASSERT_FALSE(related.contains(QLatin1Char(';'))) << "one related field per demo definition";
+        const QueryResult suppliers = query(QStringLiteral("SELECT MA001, %1, %2 FROM PURMA").arg(related, target));
+        ASSERT_FALSE(suppliers.rows.empty());
+        for (const auto& supplier : suppliers.rows) {
+            const kv::Variant answer = kv::server::ComputedFieldService::answer(
+                *database, kv::Variant::arrayOf({definition[1], "", "KVTDEMO", "N", kv::Variant::arrayOf({supplier[1]})}));
+            EXPECT_EQ(answer.at(0).at(0).toString(), supplier[2].toString()) << supplier[0].toString().toStdString();
+        }
+    }
+}
+
+// A demo company of an older build computed the currency's name with SQL: the
+// update gives it the settlement note, and leaves a note a user wrote alone.
+TEST(DemoUpdate, OlderComputedCurrencyNameBecomesTheSettlementNote)
+{
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const auto database = kvtest::DemoFixture::open(file);
+    database->execute("DELETE FROM ADMTL WHERE TL001='UDF-SETTLE'", {});
+    database->execute("DELETE FROM ADMTK WHERE TK001='UDF-SETTLE'", {});
+    database->execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES ('UDF-CURRENCY','交易币种名称','Y')", {});
+    database->execute("INSERT INTO ADMTL (TL001,TL002,TL003,TL005,TL006,TL010,TL011,TL012,TL013) VALUES "
+                      "('UDF-CURRENCY','0001','VENQ31','Z01','UDF02','Y',2,'MA021',"
+                      "'SELECT MF002 FROM CMSMF WHERE MF001=?')", {});
+    database->execute("UPDATE PURMA SET UDF02 = (SELECT MF002 FROM CMSMF WHERE MF001 = PURMA.MA021)", {});
+    database->execute("UPDATE PURMA SET UDF02 = '手写' WHERE MA001 = 'S002'", {});
+
+    kv::server::DemoData::update(*database);
+    const auto cell = [&](const char* statement) {
+        const QueryResult rows = database->query(QString::fromUtf8(statement));
+        return rows.rows.empty() ? QString() : rows.rows[0][0].toString();
+    };
+    EXPECT_EQ(cell("SELECT TL013 FROM ADMTL WHERE TL006='UDF02'"), "'以' || MA021 || '结算'");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ADMTK WHERE TK001='UDF-CURRENCY'"), "0");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S001'"), "以" + cell("SELECT MA021 FROM PURMA WHERE MA001='S001'") + "结算");
+    EXPECT_EQ(cell("SELECT UDF02 FROM PURMA WHERE MA001='S002'"), "手写");
+    EXPECT_EQ(cell("SELECT MD004 FROM ADMMD WHERE MD002='UDF02' AND MD003='CHS'"), "结算说明");
 }
 
 } // namespace

@@ -187,22 +187,69 @@ TEST_F(CounterServiceTest, UserSettingsRefuseMalformedKeysAndDocuments)
     EXPECT_EQ(fixture.contentDigest(), before);
 }
 
-TEST_F(CounterServiceTest, ComputedFieldValueFromBoundValues)
-{
-    const kv::Variant answer = counterCall(counter, "QueryUDFData", kv::Variant::arrayOf({
-        "? || '-' || ?", "", "KVTDEMO", "N", kv::Variant::arrayOf({"A1", "x' OR 1=1 --"})}));
-    EXPECT_EQ(kvtest::ServiceFixture::render(answer), QStringLiteral("[[A1-x' OR 1=1 --]]"));
-    const kv::Variant lookedUp = counterCall(counter, "QueryUDFData", kv::Variant::arrayOf({
-        "SELECT MF002 FROM CMSMF WHERE MF001=?", "", "KVTDEMO", "N", kv::Variant::arrayOf({"JPY"})}));
-    EXPECT_EQ(kvtest::ServiceFixture::render(lookedUp), QStringLiteral("[[日元]]"));
+// A computed field's value: the server's own expression over the values of the
+// definition's related fields, bound by name; a value is data, never SQL.
+class ComputedFieldTest : public CounterServiceTest {
+protected:
+    void SetUp() override
+    {
+        kv::server::Database& database = fixture.database()->get();
+        database.execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES (?,?,?)",
+                         {"UDF-NOTE", "结算说明", "Y"});
+        database.execute("INSERT INTO ADMTK (TK001,TK002,TK003) VALUES (?,?,?)", {"UDF-OFF", "停用", "N"});
+        addLine("UDF-NOTE", "0001", "MA021;MA002", "MA002 || '-' || MA021");
+        addLine("UDF-OFF", "0001", "MA002", "MA002 || '*'");
+    }
+    void addLine(const char* definition, const char* line, const char* related, const char* expression)
+    {
+        fixture.database()->get().execute(
+            "INSERT INTO ADMTL (TL001,TL002,TL003,TL005,TL006,TL010,TL011,TL012,TL013) VALUES (?,?,?,?,?,?,?,?,?)",
+            {definition, line, "VENQ31", "Z01", "UDF02", "Y", 1, related, expression});
+    }
+    QString answerOf(const char* expression, const kv::Variant& values)
+    {
+        try {
+            return kvtest::ServiceFixture::render(counterCall(
+                counter, "QueryUDFData", kv::Variant::arrayOf({expression, "", "KVTDEMO", "N", values})));
+        } catch (const kv::AutomationError& error) {
+            return error.message();
+        }
+    }
+};
 
+TEST_F(ComputedFieldTest, RelatedValuesAreBoundByNameAndRefusalsChangeNothing)
+{
     const QString before = fixture.contentDigest();
-    EXPECT_EQ(errorOf([&] {
-                  counterCall(counter, "QueryUDFData",
-                              kv::Variant::arrayOf({"1; DELETE FROM CMSMF", "", "KVTDEMO", "N", kv::Variant()}));
-              }),
-              QStringLiteral("拒绝执行: 只能执行一条语句"));
+    const struct {
+        const char* name;
+        const char* expression;
+        kv::Variant values;
+        const char* expected;   // rendered answer, or the error text
+    } rows[] = {
+        {"BoundByNameInTheDefinitionsOrder", "MA002 || '-' || MA021", kv::Variant::arrayOf({"USD", "x' OR 1=1 --"}),
+         "[[x' OR 1=1 ---USD]]"},
+        {"ConstantNeedsNoDefinition", "'B'", kv::Variant(), "[[B]]"},
+        {"SqlIsRefused", "SELECT MF002 FROM CMSMF WHERE MF001=?", kv::Variant::arrayOf({"JPY"}),
+         "自定义栏位公式第8个字符起多出: MF002 FROM CMSMF WHERE MF001=?"},
+        {"SecondStatementIsRefused", "1; DELETE FROM CMSMF", kv::Variant(),
+         "自定义栏位公式第2个字符起多出: ; DELETE FROM CMSMF"},
+        {"ColumnOfAnotherTable", "MF002", kv::Variant::arrayOf({"JPY"}),
+         "自定义栏位公式引用的栏位 MF002 不是本笔资料的关联栏位"},
+        {"DisabledDefinitionBindsNothing", "MA002 || '*'", kv::Variant::arrayOf({"A"}),
+         "自定义栏位公式引用的栏位 MA002 不是本笔资料的关联栏位"},
+        {"TooFewValues", "MA002 || '-' || MA021", kv::Variant::arrayOf({"USD"}),
+         "自定义栏位公式 MA002 || '-' || MA021 有2个关联栏位，收到1个值"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(answerOf(row.expression, row.values), QString::fromUtf8(row.expected)) << row.name;
     EXPECT_EQ(fixture.contentDigest(), before);
+}
+
+TEST_F(ComputedFieldTest, DefinitionsThatBindTheSameExpressionDifferentlyAreRefused)
+{
+    addLine("UDF-NOTE", "0002", "MA002;MA021", "MA002 || '-' || MA021");
+    EXPECT_EQ(answerOf("MA002 || '-' || MA021", kv::Variant::arrayOf({"USD", "S001"})),
+              "自定义栏位公式 MA002 || '-' || MA021 在多个定义中的关联栏位不同: MA002;MA021 与 MA021;MA002");
 }
 
 TEST_F(CounterServiceTest, UnknownCounterNameIsAnError)

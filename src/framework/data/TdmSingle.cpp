@@ -216,8 +216,7 @@ void TdmSingle::SetDefaultValues(TClientDataSet& dataSet)
     SetCopying(false);
     RestoreCopyKeys();
     ApplyDefaultValues();
-    if (SingleForm.loadUserFieldSettings)
-        SingleForm.loadUserFieldSettings(QStringLiteral("Z01"), QStringLiteral("N"), dataSet);
+    LoadUserFieldSettings(QStringLiteral("Z01"), QStringLiteral("N"), dataSet);
 }
 
 void TdmSingle::ApplyDefaultValues()

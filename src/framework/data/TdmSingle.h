@@ -5,7 +5,8 @@
 // values into new records, sorts the head grid by a clicked column (ascending,
 // then descending, then ascending again), adds the "MultiSelected" selection
 // column to cdsMain, keeps the record colour in step while scrolling, and
-// installs the amount formats of the company currency.
+// installs the amount formats of the company currency. A new record gets the
+// values of the computed fields the administrator defined for it (TUDFFields).
 //
 // What it needs of its form (sort and colour options, the grid's selection, the
 // colour components, showing a save error) comes through SingleFormHooks; each
@@ -40,7 +41,6 @@ public:
         std::function<void()> refreshGrid;                          // the record count changed under the grid
         std::function<void(const QString& message)> showSaveError;  // a refused record, in the UI script
         std::function<void(TClientDataSet&)> beforeOpen;            // the form's own before-open
-        std::function<void(const QString& kind, const QString& flag, TClientDataSet&)> loadUserFieldSettings;
     };
 
     explicit TdmSingle(QObject* owner = nullptr);
@@ -62,6 +62,11 @@ public:
     void SaveCopyKeys();
     void RestoreCopyKeys();
     void ClearCopyKeys();
+
+    // Fills `dataSet`'s computed fields of `kind` (filter "Y"/"N"/all, see
+    // TUDFFields) for the program: a new head record gets those without related
+    // fields (TdmSingleUserFields.cpp).
+    virtual void LoadUserFieldSettings(const QString& kind, const QString& flag, TClientDataSet& dataSet);
 
     // 2 x N: row 0 column names, row 1 values, written into every new record.
     kv::Variant DefaultValues;

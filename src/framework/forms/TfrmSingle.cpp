@@ -9,6 +9,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
 #include "framework/forms/FormColors.h"
+#include "framework/data/UserFieldHooks.h"
 #include "framework/forms/HeadPageRules.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
@@ -317,6 +318,7 @@ void TfrmSingle::LoadUserRights()
     pgHead_->setCurrentIndex(0);
     BuildEnterLists();
     SetupUserFields();
+    LoadUserFieldDefinitions();
 }
 
 namespace {

@@ -13,7 +13,8 @@
 // reported with what was saved. The print menus list the report's voucher formats
 // with this machine's default (TUserDefIni). The user-defined edits bind the
 // head's "UDFnn" fields, take their labels from "ADMMD" and look values up by the
-// form-format document.
+// form-format document; computed fields are recomputed when a field they depend
+// on changes (TfrmSingleUserFields.cpp).
 //
 // Query by example, saved conditions, colour conditions, the options dialog and
 // print output live above this level; the form reaches them through SingleFormHooks,
@@ -37,10 +38,13 @@ class TFDBGrid;
 class TKvBtnDBEdit;
 class TwwDBGrid;
 class TdmSingle;
+class TField;
+class UserFieldHooks;
 
 namespace kv {
 struct DataImportDocument;
 class FormColors;
+class NameValueList;
 }
 
 // The links to the higher levels; every one may stay empty.
@@ -107,6 +111,12 @@ public:
     virtual void SetupUserFields();
     // The button hints and hints of the bound user-defined edits.
     virtual void SetUserFieldHints();
+    // Reads the computed fields that depend on head fields and hooks those
+    // fields (UserFieldHooks); a change recomputes through RecomputeUserFields.
+    virtual void LoadUserFieldDefinitions();
+    // Recomputes the computed fields that depend on `changed`; a related name
+    // without a head field takes its value from `extraValues` when given.
+    virtual void RecomputeUserFields(TField& changed, const kv::NameValueList* extraValues = nullptr);
 
     void EnableHeadPages(bool editing);
     // Controls bound to a key field of cdsMain: disabled while a record is edited.
@@ -203,6 +213,7 @@ private:
     QWidget* tbsBrowse_ = nullptr;
     TFDBGrid* gdHead_ = nullptr;
     QList<TKvBtnDBEdit*> udfEdits_;
+    std::unique_ptr<UserFieldHooks> userFieldHooks_;
     QMenu* mnCondition_ = nullptr;
     QStringList linkFields_;
     int previousPage_ = 0;

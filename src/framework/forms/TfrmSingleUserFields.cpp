@@ -1,13 +1,17 @@
 // The user-defined fields of the head ("UDF01" ... "UDF100"): their edits on
-// tbsUDF, labels from "ADMMD", hints, and the F2 lookups the form-format
-// document gives each edit.
+// tbsUDF, labels from "ADMMD", hints, the F2 lookups the form-format document
+// gives each edit, and the computed fields recomputed when a field they depend
+// on changes.
 #include "framework/forms/TfrmSingle.h"
 
 #include "controls/TKvBtnDBEdit.h"
+#include "environment/AlertLog.h"
 #include "environment/TCodeConverter.h"
 #include "framework/data/CodeFieldEntry.h"
 #include "framework/data/TBrokers.h"
+#include "framework/data/TUDFFields.h"
 #include "framework/data/TdmSingle.h"
+#include "framework/data/UserFieldHooks.h"
 #include "framework/forms/TMT_Doc.h"
 #include "platform/dataset/TClientDataSet.h"
 
@@ -16,6 +20,8 @@ namespace {
 constexpr int MaxUserFields = 100;
 const QLatin1String UserEditPrefix("edUDF");
 const QLatin1String CustomSource("Custom");
+// The category of computed fields this form recomputes.
+const QLatin1String UserFieldCategory("Z01");
 
 QString userFieldName(int number)
 {
@@ -158,4 +164,36 @@ void TfrmSingle::UserFieldLookUp(TKvBtnDBEdit& edit)
     } catch (const std::exception&) {
         // A lookup that cannot open leaves the value as the user had it.
     }
+}
+
+void TfrmSingle::LoadUserFieldDefinitions()
+{
+    userFieldHooks_.reset();
+    TdmSingle* module = SingleModule();
+    TBrokers* brokers = Brokers();
+    if (!module || !brokers || !brokers->Counter.isDispatch())
+        return;
+    std::unique_ptr<TUDFFields> definitions;
+    try {
+        definitions = TUDFFields::Read(*brokers, brokers->ProgramID, UserFieldCategory,
+                                       TUDFFields::Filter::WithRelatedFields);
+    } catch (const std::exception& error) {
+        // The form works without recomputing; the log says why.
+        WriteAlertLog(brokers->ProgramID, QStringLiteral("UserFields:") + QString::fromUtf8(error.what()));
+        return;
+    }
+    if (definitions->Items.empty())
+        return;
+    userFieldHooks_ = std::make_unique<UserFieldHooks>(*module->cdsMain(), std::move(definitions),
+                                                       [this](TField& changed) { RecomputeUserFields(changed); });
+}
+
+void TfrmSingle::RecomputeUserFields(TField& changed, const kv::NameValueList* extraValues)
+{
+    if (!userFieldHooks_ || !Brokers())
+        return;
+    const auto text = [this](const QString& section, const QString& key, const QString& defaultText) {
+        return GetLangText(section, key, defaultText);
+    };
+    userFieldHooks_->Recompute(*Brokers(), text, changed, extraValues);
 }

@@ -21,6 +21,12 @@ namespace {
 class SingleModule : public TdmSingle {
 public:
     using TdmRadical::SetAppServer;
+    // Records which computed fields a new record asks for.
+    void LoadUserFieldSettings(const QString& kind, const QString& flag, TClientDataSet& dataSet) override
+    {
+        userFieldLoads.append(kind + "," + flag + "," + dataSet.objectName());
+    }
+    QStringList userFieldLoads;
 };
 
 struct Supplier {
@@ -230,11 +236,7 @@ TEST_F(TdmSingleTest, CarryOverMakesTheSerialKeyOptionalAndFillsTheNextRecord)
     module.SaveCopyKeys();
     EXPECT_EQ(module.CopyKeyValues.lines(), QStringList({"MA001=S004 ", "MA002=Fir "}));
 
-    QStringList userFieldLoads;
-    module.SingleForm.loadUserFieldSettings = [&userFieldLoads](const QString& kind, const QString& flag,
-                                                                TClientDataSet& dataSet) {
-        userFieldLoads.append(kind + "," + flag + "," + dataSet.objectName());
-    };
+    module.userFieldLoads.clear();
     module.DefaultValues = Variant::createArray2D(0, 1, 0, 2);
     module.DefaultValues.at(0, 0) = "MA010";
     module.DefaultValues.at(1, 0) = 99.5;
@@ -248,7 +250,7 @@ TEST_F(TdmSingleTest, CarryOverMakesTheSerialKeyOptionalAndFillsTheNextRecord)
     EXPECT_EQ(main.FieldByName("MA002")->AsString(), "Fir");
     EXPECT_EQ(main.FieldByName("MA010")->AsFloat(), 99.5);
     EXPECT_EQ(main.FieldByName("MA050")->AsString(), "备注");
-    EXPECT_EQ(userFieldLoads, QStringList({"Z01,N,cdsMain"}));
+    EXPECT_EQ(module.userFieldLoads, QStringList({"Z01,N,cdsMain"}));
     main.Cancel();
 
     module.ClearCopyKeys();
