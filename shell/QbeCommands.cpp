@@ -6,9 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 namespace kvshell {
 
@@ -111,27 +109,11 @@ void QbeCommands::scheme(const QString& arguments) const
     }
 }
 
-// The name dialog opens modally from the save button; the name is typed and
-// confirmed from inside its event loop, as the user would. A name the dialog
-// refuses leaves it open for the script's next lines.
+// The name goes through the name dialog's own checks and questions (answered by
+// queued answers), without the dialog being shown.
 void QbeCommands::saveScheme(const QString& name) const
 {
-    QWidget& dialog = conditionDialog();
-    auto* save = dialog.findChild<QAbstractButton*>(QStringLiteral("btnInsert"));
-    if (!save)
-        throw kv::AutomationError(QStringLiteral("the condition dialog has no save button"));
-    QTimer::singleShot(0, [this, name] {
-        QWidget* nameDialog = form_.dialog();
-        auto* edit = nameDialog ? nameDialog->findChild<QLineEdit*>(QStringLiteral("edConName")) : nullptr;
-        auto* confirm = nameDialog ? nameDialog->findChild<QAbstractButton*>(QStringLiteral("btnOk")) : nullptr;
-        if (!edit || !confirm) {
-            ShellOutput::line(QStringLiteral("error the name dialog did not open"));
-            return;
-        }
-        edit->setText(name);
-        confirm->click();
-    });
-    save->click();
+    invokeEntry(conditionDialog(), "ScriptSaveScheme", Q_ARG(QString, name));
 }
 
 void QbeCommands::runScheme(const QString& name) const

@@ -7,8 +7,9 @@
 //   qbe limit N                          the row limit typed into its combo
 //   qbe memo TEXT                        the free-hand condition of the advanced page
 //   qbe ok | qbe cancel                  the dialog's buttons
-//   scheme save NAME                     the save button, NAME typed into the name
-//                                        dialog and confirmed
+//   scheme save NAME                     NAME typed into the save button's name
+//                                        dialog and confirmed (its checks and
+//                                        questions as they come)
 //   scheme rename OLD NEW                the scheme's caption edited in the list
 //   scheme delete NAME                   the scheme selected and the delete button
 //   scheme list                          "scheme <name>" for each scheme listed

@@ -14,8 +14,6 @@
 #include <functional>
 
 class QbeCellDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-
 public:
     struct Sources {
         std::function<QStringList()> fieldLabels;

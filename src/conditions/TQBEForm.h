@@ -23,6 +23,8 @@
 #include "conditions/TRecordInfo.h"
 #include "framework/forms/QueryForm.h"
 #include "framework/forms/TKVForm.h"
+#include "platform/automation/Variant.h"
+#include "platform/ui/DialogService.h"
 
 #include <QStringList>
 
@@ -79,6 +81,9 @@ public:
     Q_INVOKABLE QString ScriptAddSort(const QString& field, bool descending);
     Q_INVOKABLE QString ScriptSetLimit(const QString& rows);
     Q_INVOKABLE QString ScriptSetMemo(const QString& text);
+    // The name typed into the name dialog and its OK pressed, its checks and
+    // questions as they come; the dialog itself is not shown.
+    Q_INVOKABLE QString ScriptSaveScheme(const QString& name);
     Q_INVOKABLE QString ScriptRenameScheme(const QString& oldName, const QString& newName);
     Q_INVOKABLE QString ScriptDeleteScheme(const QString& name);
     Q_INVOKABLE QStringList SchemeNames() const;
@@ -160,6 +165,8 @@ private:
 
     // The schemes (TQBEFormSchemes.cpp).
     void btnInsertClick();
+    // Saves the current page under the name dialog's answer ([name, replace] or [""]).
+    void SaveScheme(const kv::Variant& answer);
     void btnOpenClick();
     void btnDeleteClick();
     void SchemeEdited(QTreeWidgetItem* item);

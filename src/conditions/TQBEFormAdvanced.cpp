@@ -6,6 +6,7 @@
 
 #include "conditions/ConditionText.h"
 #include "controls/TDBCheckBox.h"
+#include "environment/TCodeConverter.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
 

@@ -4,10 +4,14 @@
 #include "conditions/TQBEForm.h"
 
 #include "conditions/QbeCellDelegate.h"
+#include "environment/TCodeConverter.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
 
+#include <QDate>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -37,7 +41,7 @@ void TQBEForm::ClearGrid()
     sg1->clearContents();
     sg1->setRowCount(0);
     AppendGridRow();
-    if (!sg1->itemDelegate() || !qobject_cast<QbeCellDelegate*>(sg1->itemDelegate())) {
+    if (!sg1->itemDelegate() || !dynamic_cast<QbeCellDelegate*>(sg1->itemDelegate())) {
         QbeCellDelegate::Sources sources;
         sources.fieldLabels = [this] {
             QStringList labels;
@@ -278,6 +282,10 @@ QString TQBEForm::ScriptAddRow(const QString& field, const QString& op, const QS
 
 bool TQBEForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the application passes here (the form's key preview), also
+    // while the dialog is being built.
+    if (!sg1)
+        return TKVForm::eventFilter(watched, event);
     const bool onGrid = watched == sg1 || watched == sg1->viewport();
     if (onGrid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -285,6 +293,15 @@ bool TQBEForm::eventFilter(QObject* watched, QEvent* event)
         RunHandler(QStringLiteral("sg1KeyDown"), [&] {
             if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
                 DeleteCurrentRow();
+                handled = true;
+            } else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == sg1) {
+                // Enter moves on to the next cell; after the logic word it adds a row
+                // (as the down arrow would) or returns to the row's first cell.
+                const int row = sg1->currentRow();
+                if (sg1->currentColumn() < LogicColumn)
+                    sg1->setCurrentCell(row, sg1->currentColumn() + 1);
+                else if (!AddRowOnDown())
+                    sg1->setCurrentCell(row, FieldColumn);
                 handled = true;
             } else if (key->key() == Qt::Key_Down && AddRowOnDown()) {
                 handled = true;

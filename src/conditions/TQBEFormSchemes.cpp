@@ -13,6 +13,8 @@
 #include "platform/system/TextCodec.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QApplication>
@@ -132,7 +134,26 @@ void TQBEForm::SchemesChangedOnServer()
 void TQBEForm::btnInsertClick()
 {
     btnInsert->setFocus(Qt::OtherFocusReason);
-    const kv::Variant answer = TfrmDocuCondition::AskConditionName(this);
+    SaveScheme(TfrmDocuCondition::AskConditionName(this));
+}
+
+QString TQBEForm::ScriptSaveScheme(const QString& name)
+{
+    auto* dialog = new TfrmDocuCondition(this);
+    dialog->FormCreate();
+    dialog->edConName->setText(name);
+    dialog->btnOk->click();
+    const bool confirmed = dialog->ModalResult() == int(kv::DialogButton::OK);
+    const bool replace = dialog->Replace();
+    dialog->Free();
+    if (!confirmed)
+        return QStringLiteral("the name dialog did not take %1").arg(name);
+    SaveScheme(kv::Variant::arrayOf({kv::Variant(name), kv::Variant(replace)}));
+    return {};
+}
+
+void TQBEForm::SaveScheme(const kv::Variant& answer)
+{
     const QString name = answer.at(answer.lowBound()).toString();
     if (name.trimmed().isEmpty())
         return;

@@ -140,10 +140,12 @@ TEST_F(QueryByExample, ASchemeIsKeptForItsUserAndProgram)
     auto server = std::make_shared<kv::server::Database>(databasePath());
     const auto listed = [&](const char* user, const char* program) {
         MainServer other(server);
-        other.invoke(QStringLiteral("Connect"), {Variant::arrayOf({"VENQ31", user, "KVT01", "KVTDEMO", "True", "False"})});
-        other.invoke(QStringLiteral("LoadTable"), {Variant::arrayOf({user, program})});
-        const Variant packet = other.invoke(QLatin1String(kv::provider::FetchMethod),
-                                            {Variant("pvdConSave"), Variant(50), Variant(std::int64_t(0)), Variant()});
+        std::vector<Variant> login{Variant::arrayOf({"VENQ31", user, "KVT01", "KVTDEMO", "True", "False"})};
+        other.invoke(QStringLiteral("Connect"), login);
+        std::vector<Variant> owner{Variant::arrayOf({user, program})};
+        other.invoke(QStringLiteral("LoadTable"), owner);
+        std::vector<Variant> fetch{Variant("pvdConSave"), Variant(50), Variant(std::int64_t(0)), Variant()};
+        const Variant packet = other.invoke(QLatin1String(kv::provider::FetchMethod), fetch);
         return packet[2].isArray() ? packet[2].highBound(1) + 1 : 0;
     };
     EXPECT_EQ(listed("DS", "VENQ31"), 1);
@@ -152,6 +154,14 @@ TEST_F(QueryByExample, ASchemeIsKeptForItsUserAndProgram)
 
     menu->actions().first()->trigger();
     EXPECT_EQ(MainServer::lastClientTexts()->where, " (PURMA.MA002 like '温州%' ) ");
+
+    // The query button's drop-down, for a look when KV_SHOT_DIR names a folder.
+    if (const QString folder = qEnvironmentVariable("KV_SHOT_DIR"); !folder.isEmpty()) {
+        menu->popup(QPoint(0, 0));
+        settle();
+        menu->grab().save(folder + QStringLiteral("/qbe-dropdown.png"));
+        menu->hide();
+    }
 }
 
 struct NameCase {

@@ -4,6 +4,7 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
+#include "platform/dataset/TSocketConnection.h"
 
 namespace kv {
 
