@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -144,6 +145,8 @@ QWidget* TQBEForm::CreateGridPage()
     sg1->setHorizontalHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("操作符"), QStringLiteral("条件"), QString()});
     for (int column = 0; column < 4; ++column)
         sg1->setColumnWidth(column, gridColumnWidths[column]);
+    // The logic word is shown whole in the font the dialog has.
+    sg1->setColumnWidth(3, std::max(gridColumnWidths[3], sg1->fontMetrics().horizontalAdvance(QStringLiteral("AND")) + 16));
     sg1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     sg1->verticalHeader()->setVisible(false);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
