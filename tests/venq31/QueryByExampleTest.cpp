@@ -61,8 +61,7 @@ protected:
     void queryWithF6()
     {
         dialogs().queueModalResult(1);
-        focus(QStringLiteral("gdHead"));
-        pressKeys(QStringLiteral("F6"));
+        pressKeys(QStringLiteral("F6"));   // on the control that has the focus
     }
 
     QStringList shortNames()
