@@ -19,6 +19,7 @@
 #include "ExportCommand.h"
 #include "FormCommands.h"
 #include "InspectCommands.h"
+#include "QbeCommands.h"
 #include "ModuleHost.h"
 #include "ScriptRunner.h"
 #include "ShellDialogs.h"
@@ -59,6 +60,7 @@ private:
     ScriptRunner runner_;
     FormCommands formCommands_;
     InspectCommands inspectCommands_{formCommands_};
+    QbeCommands qbeCommands_{formCommands_};
     ExportCommand exportCommand_{[this] { return controller_.get(); }};
     bool modalRunning_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <mutex>
 
 namespace kv::server {
 namespace {
@@ -78,7 +79,25 @@ std::pair<QString, QString> whereAndOrder(const Variant& param)
     return {where, textAt(low + 1)};
 }
 
+struct ReceivedTexts {
+    std::mutex mutex;
+    std::optional<MainServer::ClientTexts> texts;
+};
+
+ReceivedTexts& receivedTexts()
+{
+    static ReceivedTexts received;
+    return received;
+}
+
 } // namespace
+
+std::optional<MainServer::ClientTexts> MainServer::lastClientTexts()
+{
+    ReceivedTexts& received = receivedTexts();
+    const std::lock_guard lock(received.mutex);
+    return received.texts;
+}
 
 MainServer::MainServer(std::shared_ptr<Database> database) : ServerObject(QLatin1String(progId), std::move(database))
 {
@@ -254,6 +273,11 @@ QString MainServer::mainSelect(const Variant& param, bool limited, const QString
 ProviderPlan MainServer::planMain(const Variant& param)
 {
     requireLogin();
+    {
+        const auto [where, order] = whereAndOrder(param);
+        const std::lock_guard lock(receivedTexts().mutex);
+        receivedTexts().texts = ClientTexts{where, order};
+    }
     ProviderPlan plan;
     plan.sql = mainSelect(param, true, QStringLiteral("pvdMain"));
     plan.readableTables = mainTables();

@@ -22,6 +22,8 @@
 
 #include "appserver/objects/ServerObject.h"
 
+#include <optional>
+
 namespace kv::server {
 
 class MainServer : public ServerObject {
@@ -29,6 +31,14 @@ public:
     static constexpr const char* progId = "VovEZ01O.Class1";
 
     explicit MainServer(std::shared_ptr<Database> database);
+
+    // The where and order texts of the last "pvdMain" request in this process
+    // (after "All" became empty), so the shell can show what a screen asked for.
+    struct ClientTexts {
+        QString where;
+        QString order;
+    };
+    static std::optional<ClientTexts> lastClientTexts();
 
     int connect(const std::vector<Variant>& login);
     QString serverData();

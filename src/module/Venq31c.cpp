@@ -1,5 +1,6 @@
 // The library's entry: its one export and the load-time choice of the form class.
 #include "conditions/BrowseFormSearch.h"
+#include "conditions/TQBEForm.h"
 #include "module/LibraryClasses.h"
 #include "module/ModuleExport.h"
 #include "module/ModuleProperties.h"
@@ -43,5 +44,7 @@ TDLLBaseController* GetController()
     kv::SpreadsheetApplication::install();
     // The browse forms reach their quick-locate dialog (a level above them) through this hook.
     kv::InstallBrowseFormSearch();
+    // Their query command opens the query-by-example dialog, a level above them too.
+    kv::InstallQueryByExample();
     return DLLControllerClass();
 }

@@ -5,6 +5,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
 #include "framework/forms/BrowseGlyphs.h"
+#include "framework/forms/QueryForm.h"
 #include "framework/forms/TMT_Doc.h"
 #include "platform/dataset/TSocketConnection.h"
 #include "platform/ui/PropertyAccess.h"
@@ -408,6 +409,20 @@ void TfrmBase::SetupControls()
     }
     FocusPageOne = GetUserDefine(QStringLiteral("InputSettings001"), QStringLiteral("IsFocusPageOne"), true);
     KeepOnAdd = GetUserDefine(QStringLiteral("InputSettings002"), QStringLiteral("IsKeepOnAdd"), true);
+}
+
+void TfrmBase::SetQBEForm(kv::QueryForm* form, bool owned)
+{
+    if (qbeForm_ && ownsQbeForm_ && qbeForm_ != form)
+        qbeForm_->Free();
+    qbeForm_ = form;
+    ownsQbeForm_ = owned;
+}
+
+void TfrmBase::FormClose(TCloseAction& action)
+{
+    TfrmRadical::FormClose(action);
+    SetQBEForm(nullptr, false);
 }
 
 void TfrmBase::AfterShow()

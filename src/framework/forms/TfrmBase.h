@@ -39,6 +39,10 @@ class TField;
 class TdmBase;
 class TMT_Doc;
 
+namespace kv {
+class QueryForm;
+}
+
 class TfrmBase : public TfrmRadical {
     Q_OBJECT
     Q_PROPERTY(int EditMode READ EditMode)
@@ -132,6 +136,11 @@ public:
     QString LastWhere() const { return lastWhere_; }
     QString LastOrder() const { return lastOrder_; }
 
+    // The query-by-example dialog (QueryForm.h) once created; the form frees it
+    // when it closes if it owns it.
+    kv::QueryForm* QBEForm() const { return qbeForm_; }
+    void SetQBEForm(kv::QueryForm* form, bool owned);
+
     // Menu and tool bar groups, so descendants insert their menus in order.
     void InsertMenu(QMenu* menu, int group);
     QWidget* ClientArea() const { return clientArea_; }
@@ -139,6 +148,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void FormClose(TCloseAction& action) override;
     void ShowHandlerError(const std::exception& error) override;
     std::function<void()> CaptureHandlerState() override;
 
@@ -203,6 +213,8 @@ private:
     // Why the last requery failed; empty after one that worked.
     QString requeryFailure_;
     bool serverSessionLost_ = false;
+    kv::QueryForm* qbeForm_ = nullptr;
+    bool ownsQbeForm_ = false;
     QPointer<QWidget> activeControl_;
     QMetaObject::Connection focusFollower_;
 

@@ -11,6 +11,7 @@
 #include "framework/forms/FormColors.h"
 #include "framework/data/UserFieldHooks.h"
 #include "framework/forms/HeadPageRules.h"
+#include "framework/forms/QueryForm.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -357,6 +358,8 @@ void TfrmSingle::SetupControls()
     CollectComboRequiredFields();
     ColorManaged = GetUserDefine(QStringLiteral("InputSettings003"), QStringLiteral("IsColorManage"), false);
     SetFastInput(GetUserDefine(QStringLiteral("InputSettings004"), QStringLiteral("FastInputEnabled"), true));
+    if (!QBEForm())
+        SetQBEForm(kv::QueryForm::create(this), true);
     pgHead_->setTabVisible(pgHead_->indexOf(tbsUDF_), false);
     if (TdmSingle* module = SingleModule()) {
         gdHead_->SetDataSource(module->dsMain());
@@ -521,7 +524,7 @@ void TfrmSingle::UpdateCommandStates()
     if (auto* query = findChild<QToolButton*>(QStringLiteral("btnQuery")))
         UpdateColorCommand(query->isEnabled());
     // A query is asked for in the query-by-example form: without one, Query does nothing.
-    if (!Hooks.runQuery) {
+    if (!CanQuery()) {
         findChild<QAction*>(QStringLiteral("miQuery"))->setEnabled(false);
         findChild<QToolButton*>(QStringLiteral("btnQuery"))->setEnabled(false);
     }
@@ -638,24 +641,6 @@ void TfrmSingle::RemoveAttachments(const QString& keyText)
     } catch (const std::exception&) {
         // A record without attachments, or a server without the table: nothing to remove.
     }
-}
-
-bool TfrmSingle::DoQuery()
-{
-    QString where;
-    QString order;
-    if (!Hooks.runQuery || !Hooks.runQuery(where, order))
-        return false;
-    TdmSingle* module = SingleModule();
-    if (!module)
-        return false;
-    if (SetMainFilter(*module->cdsMain(), CopyText(where), order))
-        SetEditMode(emBrowse);
-    else
-        WarnRequeryFailed();
-    pgHead_->setCurrentWidget(tbsBrowse_);
-    FocusIfPossible(gdHead_);
-    return true;
 }
 
 bool TfrmSingle::DoSave()
@@ -892,6 +877,8 @@ void TfrmSingle::RunStartActions()
         startFiltered_ = true;
         SetMainFilter(*module->cdsMain(), StartWhere(), QString());
     }
+    PrepareQueryForm();
+    BuildConditionMenu();
     const QString where = StartWhere();
     SetStartWhere(QString());
     switch (OpenMode()) {

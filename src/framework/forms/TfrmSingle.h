@@ -16,9 +16,11 @@
 // form-format document; computed fields are recomputed when a field they depend
 // on changes (TfrmSingleUserFields.cpp).
 //
-// Query by example, saved conditions, colour conditions, the options dialog and
-// print output live above this level; the form reaches them through SingleFormHooks,
-// which do nothing until a higher level fills them. Messages go through the
+// Query by example lives above this level: the form creates its dialog through
+// QueryForm (TfrmSingleQuery.cpp) and lists the saved conditions of the query
+// button's drop-down (SavedConditions). Colour conditions, options and print
+// output live above this level too; the form reaches them through
+// SingleFormHooks, which do nothing until a higher level fills them. Messages go through the
 // broker's coded messages and so through the dialog service.
 #pragma once
 
@@ -49,9 +51,7 @@ class NameValueList;
 
 // The links to the higher levels; every one may stay empty.
 struct SingleFormHooks {
-    std::function<bool(QString& where, QString& order)> runQuery;       // query-by-example form
-    std::function<bool(const QString& caption, QString& where, QString& order)> runSavedCondition;
-    std::function<QStringList()> savedConditions;                       // captions for mnCondition
+    std::function<bool(QString& where, QString& order)> runQuery;       // in place of the query dialog
     std::shared_ptr<kv::FormColors> colors;                             // colour conditions and their filter
     std::function<void()> options;                                      // options dialog
     kv::GridExportHook exportGrid;                                      // spreadsheet export
@@ -99,6 +99,11 @@ public:
     // Adds every record of an import text (see DataImport.h); a non-empty text
     // makes the form close right after it is shown, whatever the outcome.
     virtual void ImportData(const QString& text);
+    // Runs the saved condition captioned `caption` (an item of mnCondition).
+    virtual void RunSavedCondition(const QString& caption);
+    // Fills mnCondition with the user's saved conditions of this program; the
+    // query button drops it down only when there is one.
+    void BuildConditionMenu();
     // The print key field's name (PrintKeyField, else the first key field): the
     // voucher formats' default is kept per report setting and this name.
     virtual QString PrintKeyValue() const;
@@ -182,6 +187,10 @@ protected:
 private:
     void BuildEnterLists();
     void WarnRequeryFailed();
+    void PrepareQueryForm();
+    bool CanQuery() const;
+    // Requeries cdsMain with a confirmed condition (TfrmSingleQuery.cpp).
+    void RunQueryTexts(const QString& where, const QString& order, int rowLimit);
     void BuildSingleMenus();
     void BuildSingleToolBar();
     void BuildPages();
