@@ -6,12 +6,14 @@
 // for that row, stepped to its first 40 rows (one packet, the first screenful).
 // Each figure is the best of three wall times. KV_BENCH_SUPPLIERS sets the number
 // of generated suppliers (default 100,000).
+#include "BestTime.h"
 #include "InquiryInstallation.h"
 #include "UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <sqlite3.h>
 #include <cstdio>
 #include <stdexcept>
 
