@@ -77,6 +77,7 @@ QWidget* NumberPanel(QWidget* parent, const char* name, QCheckBox* thousand, QCh
 
 TfrmOptions::TfrmOptions(TfrmRadical* owner)
     : TfrmKVDialog(owner)
+    , screen_(qobject_cast<TfrmBase*>(owner))
 {
     setObjectName(QStringLiteral("frmOptions"));
     auto* layout = new QVBoxLayout(this);
@@ -157,7 +158,7 @@ void TfrmOptions::FormCreate()
     findChild<QTabWidget*>(QStringLiteral("pgOptions"))->setCurrentIndex(0);
     lstType_->setCurrentRow(0);
     lstTypeClick();
-    const auto* screen = qobject_cast<const TfrmBase*>(parent());
+    const TfrmBase* screen = screen_;
     TdmBase* module = screen ? screen->BaseModule() : nullptr;
     if (module && Brokers()) {
         const int decimals = module->CurrencyDecimals(Brokers()->GetSysInfo(QStringLiteral("SYS003")), cdtMoney);
@@ -187,7 +188,7 @@ void TfrmOptions::LoadSettings()
             // The defaults stand for a user whose settings cannot be read.
         }
     }
-    if (auto* screen = qobject_cast<TfrmBase*>(parent())) {
+    if (TfrmBase* screen = screen_) {
         for (const kv::InputSwitch& input : kv::inputSwitches())
             values.*(input.member) = screen->GetUserDefine(QLatin1String(input.section), QLatin1String(input.key),
                                                            input.defaultValue);

@@ -22,6 +22,7 @@
 #include "output/OptionSettings.h"
 
 class QCheckBox;
+class TfrmBase;
 class TfrmSingle;
 class QLabel;
 class QListWidget;
@@ -60,6 +61,9 @@ private:
     void lstTypeClick();
     void ReportUnsaved(const QStringList& failures);
 
+    // The screen whose settings the dialog shows; not parent(), which is the
+    // modal host while the dialog runs.
+    TfrmBase* screen_ = nullptr;
     QCheckBox* chkKeepOnAdd_ = nullptr;
     QCheckBox* chkFocusPageOne_ = nullptr;
     QCheckBox* chkColorManage_ = nullptr;
