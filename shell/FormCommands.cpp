@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 
 namespace kvshell {
 
@@ -135,6 +137,7 @@ void FormCommands::registerInto(ScriptRunner& runner)
     runner.addCommand(QStringLiteral("cell"), [this](const QString& arguments) { cell(arguments); });
     runner.addCommand(QStringLiteral("close"), [this](const QString&) { close(); });
     runner.addCommand(QStringLiteral("shot"), [this](const QString& arguments) { shot(arguments); });
+    runner.addCommand(QStringLiteral("window"), [this](const QString& arguments) { resizeWindow(arguments); });
     runner.addCommand(QStringLiteral("get"), [this](const QString& arguments) { get(arguments); });
     runner.addCommand(QStringLiteral("set"), [this](const QString& arguments) { set(arguments); });
     runner.addCommand(QStringLiteral("list"), [this](const QString& arguments) { list(arguments); });
@@ -335,10 +338,35 @@ void FormCommands::close()
     form()->close();
 }
 
+// The window's picture, with an open menu or drop-down list drawn where it shows,
+// as a user sees it.
 void FormCommands::shot(const QString& fileName)
 {
-    if (!windowInUse()->grab().save(fileName))
+    QWidget* window = windowInUse();
+    QPixmap picture = window->grab();
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    if (!picture.save(fileName))
         throw kv::AutomationError(QStringLiteral("cannot write %1").arg(fileName));
+}
+
+// window WIDTH HEIGHT: the window in use takes that size, as a user dragging its
+// corner would give it; the layouts settle before the next command.
+void FormCommands::resizeWindow(const QString& arguments)
+{
+    const QStringList parts = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool widthRead = false;
+    bool heightRead = false;
+    const int width = parts.value(0).toInt(&widthRead);
+    const int height = parts.value(1).toInt(&heightRead);
+    if (parts.size() != 2 || !widthRead || !heightRead || width < 1 || height < 1)
+        throw kv::AutomationError(QStringLiteral("window needs a width and a height in pixels"));
+    QWidget* window = windowInUse();
+    window->resize(width, height);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // get NAME PROPERTY -> "get NAME.PROPERTY=<value>"

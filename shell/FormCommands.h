@@ -1,6 +1,7 @@
 // FormCommands: the scripted-session commands that act on the module's form the
 // way a user would, with plain Qt: "focus NAME", "key KEYS", "click NAME",
-// "close", "shot FILE.png", "page NAME INDEX", "cell NAME RECORD FIELD",
+// "close", "shot FILE.png", "window WIDTH HEIGHT", "page NAME INDEX",
+// "cell NAME RECORD FIELD",
 // "dblclick [ctrl] NAME" ("click [ctrl] NAME" on a grid clicks its current cell),
 // "list PANEL add TEXT", "list PANEL clear", "set NAME TEXT" (typed into an edit,
 // chosen in a combo box or radio group, 1/0 on a check box: UserInput); and,
@@ -63,6 +64,7 @@ private:
     void cell(const QString& arguments);
     void close();
     void shot(const QString& fileName);
+    void resizeWindow(const QString& arguments);
     void get(const QString& arguments);
     void set(const QString& arguments);
     void list(const QString& arguments);

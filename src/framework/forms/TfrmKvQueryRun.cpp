@@ -273,6 +273,8 @@ void TfrmKvQuery::ShowResult()
         result.First();
         AfterQuery();
     }
+    FitResultColumns();
+    UpdateResultCounter();
     gdMain_->setEnabled(true);
     gdMain_->setFocus(Qt::OtherFocusReason);
 }
