@@ -1,6 +1,6 @@
 // Command rights of the browse form: rights to commands, record ownership, and the
 // command states that follow from rights, the command mask and the edit state.
-#include "framework/forms/CommandRights.h"
+#include "framework/rules/CommandRights.h"
 
 #include <gtest/gtest.h>
 

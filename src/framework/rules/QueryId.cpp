@@ -1,4 +1,4 @@
-#include "framework/forms/QueryId.h"
+#include "framework/rules/QueryId.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "framework/forms/BodyControlEntry.h"
+#include "framework/rules/BodyControlEntry.h"
 
 #include <QStringList>
 

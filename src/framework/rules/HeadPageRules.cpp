@@ -1,4 +1,4 @@
-#include "framework/forms/HeadPageRules.h"
+#include "framework/rules/HeadPageRules.h"
 
 namespace kv::headpages {
 

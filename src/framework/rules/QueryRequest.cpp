@@ -1,4 +1,4 @@
-#include "framework/forms/QueryRequest.h"
+#include "framework/rules/QueryRequest.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "framework/forms/DataSetFieldList.h"
+#include "framework/rules/DataSetFieldList.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "framework/forms/DataImport.h"
+#include "framework/rules/DataImport.h"
 
 #include <pugixml.hpp>
 

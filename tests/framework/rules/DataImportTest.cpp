@@ -1,6 +1,6 @@
 // Reading an import text: records with their head and body rows, the names a
 // row leaves out, and the checks that run before anything is added.
-#include "framework/forms/DataImport.h"
+#include "framework/rules/DataImport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/forms/LinkCondition.h"
+#include "framework/rules/LinkCondition.h"
 
 #include "framework/data/TextHelpers.h"
 #include "platform/dataset/TClientDataSet.h"

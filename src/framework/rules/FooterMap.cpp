@@ -1,4 +1,4 @@
-#include "framework/forms/FooterMap.h"
+#include "framework/rules/FooterMap.h"
 
 #include <QStringList>
 

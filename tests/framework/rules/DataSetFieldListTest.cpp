@@ -1,5 +1,5 @@
 // Field lists "dataSet:field,field;...": parsing and merging without duplicates.
-#include "framework/forms/DataSetFieldList.h"
+#include "framework/rules/DataSetFieldList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/forms/ResultGridColors.h"
+#include "framework/rules/ResultGridColors.h"
 
 #include <QString>
 

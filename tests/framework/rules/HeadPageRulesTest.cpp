@@ -1,4 +1,4 @@
-#include "framework/forms/HeadPageRules.h"
+#include "framework/rules/HeadPageRules.h"
 #include "support/RowNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/forms/ResultLabels.h"
+#include "framework/rules/ResultLabels.h"
 
 #include "framework/data/DatePartTextFormat.h"
 #include "framework/data/DateTextFormat.h"

@@ -1,4 +1,4 @@
-#include "framework/forms/CommandRights.h"
+#include "framework/rules/CommandRights.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // Saved field layouts (".ugs" views): round trips through real files per user,
 // the common file as the fall-back, and entries that loading must skip.
-#include "framework/forms/GridViewFile.h"
+#include "framework/rules/GridViewFile.h"
 
 #include "platform/dataset/TClientDataSet.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "framework/forms/ProgramLinks.h"
+#include "framework/rules/ProgramLinks.h"
 
 #include "framework/data/TextHelpers.h"
 

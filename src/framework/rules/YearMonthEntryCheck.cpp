@@ -1,4 +1,4 @@
-#include "framework/forms/YearMonthEntryCheck.h"
+#include "framework/rules/YearMonthEntryCheck.h"
 
 #include <QDate>
 

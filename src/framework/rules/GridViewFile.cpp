@@ -1,4 +1,4 @@
-#include "framework/forms/GridViewFile.h"
+#include "framework/rules/GridViewFile.h"
 
 #include "environment/TKeelsonIniC.h"
 #include "platform/dataset/TClientDataSet.h"
