@@ -16,6 +16,7 @@
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
 
+#include "ChartCommand.h"
 #include "ExportCommand.h"
 #include "FormCommands.h"
 #include "InspectCommands.h"
@@ -62,6 +63,7 @@ private:
     InspectCommands inspectCommands_{formCommands_};
     QbeCommands qbeCommands_{formCommands_};
     ExportCommand exportCommand_{[this] { return controller_.get(); }};
+    ChartCommand chartCommand_{formCommands_};
     bool modalRunning_ = false;
 };
 
