@@ -17,10 +17,13 @@
 #include <QSaveFile>
 #include <QToolTip>
 #include <QValueAxis>
+#include <utility>
 
 namespace {
 
 const QString ExportCaption = QStringLiteral("导出图片");
+// More categories than this stand upright, so each label keeps its whole text.
+constexpr int LevelLabels = 12;
 
 enum SeriesIndex { BarSeries = 0, LineSeries = 1 };
 
@@ -133,6 +136,8 @@ void TDBBarLineChart::ShowCategories(const QList<kv::ChartCategory>& categories)
     auto* months = new QBarCategoryAxis;
     months->append(categoryLabels_);
     months->setTitleText(LabelOf(categoryField_));
+    if (categoryLabels_.size() > LevelLabels)
+        months->setLabelsAngle(-90);
     picture->addAxis(months, Qt::AlignBottom);
     barSeries->attachAxis(months);
     line->attachAxis(months);

@@ -10,6 +10,7 @@
 #include "venq31/TfrmVenQ31.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
