@@ -27,6 +27,7 @@ ShellSession::ShellSession(ShellOptions options)
     formCommands_.registerInto(runner_);
     inspectCommands_.registerInto(runner_);
     exportCommand_.registerInto(runner_);
+    chartCommand_.registerInto(runner_);
     qbeCommands_.registerInto(runner_);
     registerSessionCommands();
 }

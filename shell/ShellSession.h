@@ -16,16 +16,17 @@
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
 
+#include "ModuleHost.h"
+#include "ShellOptions.h"
+#include "WorkCenterManager.h"
+#include "shell/commands/ChartCommand.h"
 #include "shell/commands/ExportCommand.h"
 #include "shell/commands/FormCommands.h"
 #include "shell/commands/InspectCommands.h"
 #include "shell/commands/QbeCommands.h"
-#include "ModuleHost.h"
 #include "shell/commands/ScriptRunner.h"
 #include "shell/commands/ShellDialogs.h"
-#include "ShellOptions.h"
 #include "shell/services/WindowPicks.h"
-#include "WorkCenterManager.h"
 
 #include <memory>
 
@@ -62,6 +63,7 @@ private:
     InspectCommands inspectCommands_{formCommands_};
     QbeCommands qbeCommands_{formCommands_};
     ExportCommand exportCommand_{[this] { return controller_.get(); }};
+    ChartCommand chartCommand_{formCommands_};
     bool modalRunning_ = false;
 };
 

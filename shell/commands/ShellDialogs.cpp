@@ -24,6 +24,8 @@ ShellDialogs::ShellDialogs(bool scripted)
 {
     addMethod(QStringLiteral("ShowMessage"), [this](std::vector<kv::Variant>& arguments) { return ShowMessage(arguments); });
     addMethod(QStringLiteral("ExecModal"), [this](std::vector<kv::Variant>& arguments) { return ExecModal(arguments); });
+    addMethod(QStringLiteral("SaveFileName"),
+              [this](std::vector<kv::Variant>& arguments) { return SaveFileName(arguments); });
 }
 
 void ShellDialogs::registerInstance(const std::shared_ptr<ShellDialogs>& dialogs)
@@ -71,6 +73,15 @@ kv::Variant ShellDialogs::ExecModal(const std::vector<kv::Variant>& arguments)
     if (!answers_.isEmpty())
         return kv::Variant(modalResultOf(answers_.dequeue()));
     return kv::Variant(2);
+}
+
+// SaveFileName(caption, suggested name, filter) -> path, "" (cancelled), or Empty: the dialog is shown.
+kv::Variant ShellDialogs::SaveFileName(const std::vector<kv::Variant>& arguments)
+{
+    ShellOutput::line(QStringLiteral("file %1 :: %2").arg(argument(arguments, 0).toString(), argument(arguments, 1).toString()));
+    if (!scripted_)
+        return {};
+    return kv::Variant(answers_.isEmpty() ? QString() : answers_.dequeue());
 }
 
 } // namespace kvshell

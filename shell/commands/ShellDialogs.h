@@ -9,7 +9,9 @@
 // script plays it (its next lines act on the form: ScriptRunner::keepPlaying);
 // one the script cannot play (shown while the module starts, or after the script
 // ended) is answered instead: the next queued answer, or Cancel as Esc would.
-// Without a script the real dialog is shown.
+// The question for a file to write is printed as "file <caption> :: <suggested
+// name>" and answered with the next queued answer as the path, or, when none is
+// queued, with no file, as Esc would. Without a script the real dialog is shown.
 #pragma once
 
 #include "platform/automation/Dispatch.h"
@@ -45,6 +47,7 @@ public:
 private:
     kv::Variant ShowMessage(const std::vector<kv::Variant>& arguments);
     kv::Variant ExecModal(const std::vector<kv::Variant>& arguments);
+    kv::Variant SaveFileName(const std::vector<kv::Variant>& arguments);
 
     bool scripted_;
     QQueue<QString> answers_;

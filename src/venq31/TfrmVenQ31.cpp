@@ -15,6 +15,7 @@
 #include "venq31/VenQ31ConditionPages.h"
 #include "venq31/VenQ31Conditions.h"
 #include "venq31/VenQ31Lookups.h"
+#include "venq31/VenQ31MonthChart.h"
 #include "venq31/VenQ31Totals.h"
 
 #include <QCheckBox>
@@ -97,6 +98,8 @@ void TfrmVenQ31::BuildConditionPages()
         return ts01();
     });
     pages_->BuildResultExtras(*tsResult());
+    monthChart_ = std::make_unique<VenQ31MonthChart>(*tsResult(), *gdMain(), *module_,
+                                                     [this] { return CompanyValue("SYS003"); });
     PlaceTotalsUnderTheirColumns();
     tsResult()->installEventFilter(this);
     if (auto* choice = pages_->DateChoice())
@@ -319,6 +322,7 @@ void TfrmVenQ31::RunQuery()
     }
     TfrmKvQuery::RunQuery();
     LabelResultFields();
+    monthChart_->FollowQuery(QueriedPage);
 }
 
 // Labels and visibility of result fields that depend on company settings.

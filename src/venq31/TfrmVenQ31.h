@@ -31,6 +31,7 @@ class TKvDBEdit;
 class TdmVenQ31;
 class VenQ31ConditionPages;
 class VenQ31Lookups;
+class VenQ31MonthChart;
 
 class TfrmVenQ31 : public TfrmKvQuery {
     Q_OBJECT
@@ -103,4 +104,5 @@ private:
     QPlainTextEdit* me_ = nullptr;
     std::unique_ptr<VenQ31ConditionPages> pages_;
     std::unique_ptr<VenQ31Lookups> lookups_;
+    std::unique_ptr<VenQ31MonthChart> monthChart_;
 };

@@ -3,6 +3,7 @@
 #include "framework/data/ResultNumberFormats.h"
 #include "venq31/TdmVenQ31.h"
 #include "venq31/TfrmVenQ31.h"
+#include "venq31/VenQ31MonthChart.h"
 
 #include "controls/FooterUnderColumn.h"
 #include "controls/TFDBGrid.h"
@@ -38,6 +39,8 @@ void TfrmVenQ31::NumberDisplayChanged()
     TfrmKvQuery::NumberDisplayChanged();
     if (QueryModule()->cdsBody()->Active())
         AfterQuery();
+    if (monthChart_)
+        monthChart_->Refresh();
 }
 
 void TfrmVenQ31::PlaceTotalsUnderTheirColumns()

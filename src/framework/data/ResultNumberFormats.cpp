@@ -54,16 +54,16 @@ int quantityDecimals(TdmBase& module, TField& field)
     return precision ? precision->second : -1;
 }
 
-QString quantityDisplayText(TdmBase& module, TField& field)
+} // namespace
+
+QString quantityDisplayText(TdmBase& module, TField& field, double value)
 {
     const NumberDisplaySettings settings = module.NumberSettings();
     const int decimals = quantityDecimals(module, field);
     if (decimals < 0)
-        return unknownDecimalsText(field.AsFloat(), settings.quantityThousand);
-    return formatNumber(field.AsFloat(), numberDisplayPattern(decimals, settings.quantityThousand, settings.quantityAutoZero));
+        return unknownDecimalsText(value, settings.quantityThousand);
+    return formatNumber(value, numberDisplayPattern(decimals, settings.quantityThousand, settings.quantityAutoZero));
 }
-
-} // namespace
 
 void installResultNumberFormats(TdmBase& module, TClientDataSet& result, const ResultNumberColumns& columns)
 {
@@ -85,7 +85,7 @@ void installResultNumberFormats(TdmBase& module, TClientDataSet& result, const R
             }
             text = amount ? amountDisplayText(module, sender.AsFloat(), currencyOfRow(sender, how.currencyField, companyCurrency),
                                               how.kind)
-                          : quantityDisplayText(module, sender);
+                          : quantityDisplayText(module, sender, sender.AsFloat());
         };
     }
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 class TClientDataSet;
+class TField;
 class TdmBase;
 
 namespace kv {
@@ -43,5 +44,8 @@ void installResultNumberFormats(TdmBase& module, TClientDataSet& result, const R
 // An amount in `currency` as the user's switches show it.
 QString amountDisplayText(TdmBase& module, double value, const QString& currency,
                           TCurrencyDigitType kind = cdtMoney);
+// A value of the quantity field `field` (a sum of its values, say) as the
+// user's switches show the field's own values.
+QString quantityDisplayText(TdmBase& module, TField& field, double value);
 
 } // namespace kv

@@ -94,6 +94,12 @@ DialogButton dialogButtonFromName(const QString& name)
 
 DialogService::~DialogService() = default;
 
+QString DialogService::askSaveFileName(const SaveFileRequest& request)
+{
+    Q_UNUSED(request);
+    return {};
+}
+
 DialogService& DialogService::current()
 {
     if (installedService)

@@ -9,6 +9,8 @@
 //
 // A request names its buttons; the answer is the button pressed, numbered as the
 // toolkit numbers its modal results, so callers compare against DialogButton.
+// The name of a file to write is asked the same way (askSaveFileName): the answer
+// is the chosen path, empty when the user cancelled.
 #pragma once
 
 #include <QMap>
@@ -53,12 +55,22 @@ DialogButton dialogButtonFromName(const QString& name);  // None when unknown (c
 // An empty or missing entry falls back to the button's name. UI thread only.
 void setDefaultButtonCaptions(const QMap<DialogButton, QString>& captions);
 
+// The question for the name of a file to be written.
+struct SaveFileRequest {
+    QString caption;
+    QString suggestedName;   // the name (or path) the dialog starts with
+    QString filter;          // "PNG (*.png)"
+};
+
 class DialogService {
 public:
     virtual ~DialogService();
     virtual DialogButton showMessage(const MessageRequest& request) = 0;
     // Shows a modal form and returns its modal result (QDialog::exec's value).
     virtual int execModal(QDialog& dialog) = 0;
+    // The path of the file to write, empty when cancelled. A service that offers
+    // no file dialog answers as a user pressing Escape would.
+    virtual QString askSaveFileName(const SaveFileRequest& request);
 
     // The service in force; never null.
     static DialogService& current();

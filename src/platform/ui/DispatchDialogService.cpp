@@ -52,4 +52,14 @@ int DispatchDialogService::execModal(QDialog& dialog)
     return answer.toInt();
 }
 
+QString DispatchDialogService::askSaveFileName(const SaveFileRequest& request)
+{
+    const Variant answer = hostDialogs().call(
+        QStringLiteral("SaveFileName"),
+        {Variant(request.caption), Variant(request.suggestedName), Variant(request.filter)});
+    if (answer.isEmptyOrNull())
+        return QtDialogService().askSaveFileName(request);
+    return answer.toString();
+}
+
 } // namespace kv

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
@@ -87,6 +88,12 @@ DialogButton QtDialogService::showMessage(const MessageRequest& request)
 int QtDialogService::execModal(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+QString QtDialogService::askSaveFileName(const SaveFileRequest& request)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, request.suggestedName,
+                                        request.filter);
 }
 
 } // namespace kv

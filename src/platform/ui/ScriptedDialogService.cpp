@@ -20,12 +20,20 @@ int ScriptedDialogService::execModal(QDialog& dialog)
     return modalResults_.dequeue();
 }
 
+QString ScriptedDialogService::askSaveFileName(const SaveFileRequest& request)
+{
+    fileRequests_.append(request);
+    return fileNames_.isEmpty() ? QString() : fileNames_.dequeue();
+}
+
 void ScriptedDialogService::clear()
 {
     answers_.clear();
     modalResults_.clear();
+    fileNames_.clear();
     messages_.clear();
     modals_.clear();
+    fileRequests_.clear();
 }
 
 ScopedDialogService::ScopedDialogService(DialogService& service)

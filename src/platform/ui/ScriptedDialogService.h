@@ -5,7 +5,7 @@
 //
 // An empty answer queue answers with the request's default button (the user
 // pressing Enter); an empty modal queue answers QDialog::Rejected (the user
-// pressing Escape). A queued answer is returned as given, even when the request
+// pressing Escape); an empty file-name queue answers no file (cancelled). A queued answer is returned as given, even when the request
 // did not offer that button, so a script can provoke unexpected answers.
 // Installing and uninstalling is the caller's business (see ScopedDialogService).
 #pragma once
@@ -27,21 +27,26 @@ class ScriptedDialogService : public DialogService {
 public:
     void queueAnswer(DialogButton answer) { answers_.enqueue(answer); }
     void queueModalResult(int result) { modalResults_.enqueue(result); }
+    void queueFileName(const QString& fileName) { fileNames_.enqueue(fileName); }
     qsizetype pendingAnswers() const { return answers_.size(); }
 
     DialogButton showMessage(const MessageRequest& request) override;
     // Records the form and answers from the modal queue; the form is never shown.
     int execModal(QDialog& dialog) override;
+    QString askSaveFileName(const SaveFileRequest& request) override;
 
     const QList<MessageRequest>& messages() const { return messages_; }
     const QList<ModalRequest>& modals() const { return modals_; }
+    const QList<SaveFileRequest>& fileRequests() const { return fileRequests_; }
     void clear();
 
 private:
     QQueue<DialogButton> answers_;
     QQueue<int> modalResults_;
+    QQueue<QString> fileNames_;
     QList<MessageRequest> messages_;
     QList<ModalRequest> modals_;
+    QList<SaveFileRequest> fileRequests_;
 };
 
 // Installs a service for the lifetime of the guard and restores the one before.
