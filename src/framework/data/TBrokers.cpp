@@ -213,7 +213,12 @@ QString TBrokers::GetMessageText(const QString& kind, const QString& code)
 {
     if (!Manager.isDispatch())
         return {};
-    return textOf(Manager.call(QStringLiteral("GetMessage"), {kind, code}));
+    const QString catalogued = textOf(Manager.call(QStringLiteral("GetMessage"), {kind, code}));
+    // The language file words the catalogue's messages for the user's language as
+    // the catalogue keys them: a kind's own wording ("ME000001") before the code's.
+    const QString section = QStringLiteral("TBrokers");
+    const QString prefix = QStringLiteral("M");
+    return Host().langText(section, prefix + kind + code, Host().langText(section, prefix + code, catalogued));
 }
 
 DialogButton TBrokers::MessageButtonAt(int index)
