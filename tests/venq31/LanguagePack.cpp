@@ -48,7 +48,7 @@ bool LanguagePack::hasMessage(const QString& section, const QString& key) const
     const auto document = documents_.value(section);
     if (!document)
         return false;
-    for (const pugi::xml_node& messages : document->select_nodes("//Msg"))
+    for (const pugi::xpath_node& messages : document->select_nodes("//Msg"))
         if (hasText(messages.node().attribute(key.toUtf8().constData())))
             return true;
     return false;

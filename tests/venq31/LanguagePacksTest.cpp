@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QToolButton>
 
 namespace {
 
@@ -37,26 +38,58 @@ using kvtest::VisibleText;
 using kvtest::VisibleTexts;
 
 // The framework's messages, looked up by class and key (GetLangText and the
-// classes' own wrappers over it).
-const std::initializer_list<std::pair<const char*, std::initializer_list<const char*>>> frameworkMessages{
-    {"TBrokers", {"sExecWork1", "sExecWork2", "sExecWork3", "sExecWork4", "sExecWork5", "sExecWork6", "sExecWork7",
-                  "sContinue", "sUpdateF2Window", "sYes", "sNo", "sOK", "sCancel", "sAbort", "sRetry", "sIgnore",
-                  "sAll", "sNoToAll", "sYesToAll", "sHelp"}},
-    {"TdmRadical", {"sCompany", "sCreator", "sGroup", "sCreateDate", "sModifier", "sModiDate", "sFlag"}},
-    {"TdmSingle", {"sFailedSave", "sExportCancelled", "sSaveAsError", "sFailedCreateExcell", "sConvertStat",
-                   "sOpenDoc"}},
-    {"TfrmBase", {"sSaveViewError"}},
-    {"TfrmSingle", {"sGridHint", "sUdfFieldDisplay", "sQuery", "sHINT_PHRASE", "sCancelDefaultFormat",
-                    "sSetDefaultFormat", "sUpdError", "sUDFCalcError", "sUDFError"}},
-    {"TfrmKvQuery", {"sDefine2", "sDefine4", "sDefine7", "sDefine8", "sDefine9", "sDateError"}},
-    {"TfrmDocuCondition", {"sProjNameEmpty", "sReplaceProj"}},
-    {"TfrmSearchDlg", {"sSearchedTextBlank", "sSearchedTextNotFound"}},
-    {"TQBEForm", {"C_Operators", "moMsgLngLines", "Cells00", "Cells10", "Cells20"}},
+// classes' own wrappers over it); keys separated by blanks.
+const struct {
+    const char* section;
+    const char* keys;
+} frameworkMessages[] = {
+    {"TBrokers", "sExecWork1 sExecWork2 sExecWork3 sExecWork4 sExecWork5 sExecWork6 sExecWork7 sContinue "
+                 "sUpdateF2Window sYes sNo sOK sCancel sAbort sRetry sIgnore sAll sNoToAll sYesToAll sHelp"},
+    {"TdmRadical", "sCompany sCreator sGroup sCreateDate sModifier sModiDate sFlag"},
+    {"TdmSingle", "sFailedSave sExportCancelled sSaveAsError sFailedCreateExcell sConvertStat sOpenDoc"},
+    {"TfrmBase", "sSaveViewError"},
+    {"TfrmSingle", "sGridHint sUdfFieldDisplay sQuery sHINT_PHRASE sCancelDefaultFormat sSetDefaultFormat sUpdError "
+                   "sUDFCalcError sUDFError"},
+    {"TfrmKvQuery", "sDefine2 sDefine4 sDefine7 sDefine8 sDefine9 sDateError"},
+    {"TfrmDocuCondition", "sProjNameEmpty sReplaceProj"},
+    {"TfrmSearchDlg", "sSearchedTextBlank sSearchedTextNotFound"},
+    {"TQBEForm", "C_Operators moMsgLngLines Cells00 Cells10 Cells20"},
 };
 
+QStringList keysOf(const char* keys)
+{
+    return QString::fromLatin1(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Components whose texts are the company's data or repeat a text worded
+// elsewhere, by window class and a pattern of component names.
+const struct {
+    const char* window;
+    const char* components;
+    const char* why;
+} notWordedThemselves[] = {
+    {"TfrmSearchDlg", "^cbbFields$", "the searched grid's column labels"},
+    {"TQBEForm", "^(ListBox1|cboField)$", "the supplier list's field labels"},
+    {"TQBEForm", "^CbOperator$", "the operators of the message C_Operators"},
+    {"TQBEForm", "^sg1$", "the grid titles of the messages Cells00 to Cells20"},
+    {"TQBEForm", "^lstCondition$", "the scheme list's titles of the message moMsgLngLines"},
+    {"TColorQBEForm", "^chkColor[0-9]+$", "the company's colour conditions"},
+    {"TfrmVenQ31", "^kvSearchDialog1$", "the quick search's title, worded by TfrmSearchDlg"},
+    {"TfrmVenQ31", "^$", "the program's name in the program table and the company's"},
+};
+
+bool isWordedElsewhere(const VisibleText& text)
+{
+    for (const auto& rule : notWordedThemselves)
+        if (text.classes.value(text.classes.size() - 1) == QLatin1String(rule.window)
+            && QRegularExpression(QLatin1String(rule.components)).match(text.component).hasMatch())
+            return true;
+    return false;
+}
+
 // Collects the texts of every modal dialog the form opens and closes it as Esc
-// would; the query-by-example dialog's save button is pressed on the way, so the
-// scheme's name dialog is walked too.
+// would; in the query-by-example dialog a condition is entered and saved on the
+// way, so the scheme's name dialog is walked too.
 class WalkingDialogs : public kv::DialogService {
 public:
     explicit WalkingDialogs(kv::ScriptedDialogService& boxes) : boxes_(boxes) {}
@@ -68,8 +101,11 @@ public:
         const QObject& window = forms.isEmpty() ? static_cast<const QObject&>(dialog) : *forms.constFirst();
         shown << QString::fromLatin1(window.metaObject()->className());
         texts += VisibleTexts::of(window);
-        if (auto* save = dialog.findChild<QAbstractButton*>(QStringLiteral("btnInsert")); save && qobject_cast<const TQBEForm*>(&window))
-            save->click();
+        if (auto* qbe = qobject_cast<TQBEForm*>(forms.value(0))) {
+            // A scheme is saved only with a condition in it.
+            qbe->ScriptAddRow(QStringLiteral("简称"), QStringLiteral("起始于"), QStringLiteral("温州"), QStringLiteral("AND"));
+            qbe->btnInsert->click();
+        }
         return QDialog::Rejected;
     }
 
@@ -124,7 +160,7 @@ protected:
     {
         QStringList missing;
         for (const VisibleText& text : texts)
-            if (!pack.words(text.classes, text.component, text.property))
+            if (!isWordedElsewhere(text) && !pack.words(text.classes, text.component, text.property))
                 missing << QStringLiteral("%1: %2").arg(QLatin1String(language), text.describe());
         missing.removeDuplicates();
         return missing;
@@ -180,12 +216,8 @@ TEST_F(LanguagePacks, WordEveryTextTheInquiryShows)
         missing += unworded(languagePack, language, texts);
         missing += unworded(languagePack, language, QStringLiteral("TfrmVenQ31"), resultLabelKeys());
         missing += unworded(languagePack, language, QStringLiteral("TBrokers"), catalogueMessageKeys());
-        for (const auto& [section, keys] : frameworkMessages) {
-            QStringList keyList;
-            for (const char* key : keys)
-                keyList << QLatin1String(key);
-            missing += unworded(languagePack, language, QLatin1String(section), keyList);
-        }
+        for (const auto& messages : frameworkMessages)
+            missing += unworded(languagePack, language, QLatin1String(messages.section), keysOf(messages.keys));
     }
     EXPECT_EQ(missing, QStringList()) << missing.join(QLatin1Char('\n')).toStdString();
 }
@@ -195,9 +227,9 @@ TEST_F(LanguagePacks, WordEveryTextTheInquiryShows)
 TEST_F(LanguagePacks, ListEveryMessageKeyOfTheSource)
 {
     QSet<QString> listed;
-    for (const auto& [section, keys] : frameworkMessages)
-        for (const char* key : keys)
-            listed.insert(QLatin1String(key));
+    for (const auto& messages : frameworkMessages)
+        for (const QString& key : keysOf(messages.keys))
+            listed.insert(key);
     static const QRegularExpression messageKey(QStringLiteral("\"(s[A-Z][A-Za-z0-9_]*)\""));
     QStringList unlisted;
     QDirIterator files(QStringLiteral(KV_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,

@@ -3,7 +3,9 @@
 #include "environment/FormTranslation.h"
 #include "platform/ui/PropertyAccess.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QMenu>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QObject>
@@ -37,7 +39,7 @@ bool isOwnHint(const QObject& component, const QString& hint)
 
 class Collector {
 public:
-    explicit Collector(const QObject& window) : classes_(kv::classChainNames(&window)) {}
+    explicit Collector(const QObject& window) : window_(window), classes_(kv::classChainNames(&window)) {}
 
     void addWindow(const QObject& window)
     {
@@ -47,10 +49,8 @@ public:
 
     void addComponent(const QObject& component)
     {
-        if (isPartOfRangePanel(component))
-            return;
         for (const QString& property : {QStringLiteral("Caption"), QStringLiteral("Hint"), QStringLiteral("DisplayLabel"),
-                                        QStringLiteral("HintWord")}) {
+                                        QStringLiteral("HintWord"), QStringLiteral("ButtonHint")}) {
             const QString text = textProperty(component, property);
             if (property == QLatin1String("Hint") && !isOwnHint(component, text))
                 continue;
@@ -58,8 +58,25 @@ public:
         }
         addDeclaredLists(component);
         addIndexed(component, QStringLiteral("Items_%1"));
-        addIndexed(component, QStringLiteral("Columns_%1.Caption"));
-        addIndexed(component, QStringLiteral("Panels_%1.Text"));
+        // A data-aware grid's column titles are its fields' labels, worded there.
+        if (!PropertyAccess::hasProperty(&component, QStringLiteral("DataSource")))
+            addIndexed(component, QStringLiteral("Columns_%1.Caption"));
+    }
+
+    // The window's components, depth first; a window it owns (a dialog, shown on its
+    // own), a data module (worded by its own class chain), a menu's own action (the
+    // menu's caption) and the parts of a compound control (below) are left out.
+    void addOwned(const QObject& owner)
+    {
+        for (const QObject* child : owner.children()) {
+            if (isOwnWindow(*child) || child->inherits("TdmRadical"))
+                continue;
+            if (const auto* action = qobject_cast<const QAction*>(child); action && action->menu())
+                continue;
+            if (!isPartOfCompoundControl(*child))
+                addComponent(*child);
+            addOwned(*child);
+        }
     }
 
     QList<VisibleText> texts;
@@ -77,13 +94,31 @@ private:
         return QStringLiteral("[unnamed %1 in %2]").arg(QString::fromLatin1(component.metaObject()->className()), owner);
     }
 
-    // A range panel words its parts through its own lists (ChildHints, BeginWords,
-    // FinalWords) and its HintWord; their texts are collected from the panel.
-    static bool isPartOfRangePanel(const QObject& component)
+    static bool isOwnWindow(const QObject& component)
     {
-        for (const QObject* owner = component.parent(); owner; owner = owner->parent())
-            if (owner->metaObject()->indexOfProperty("ChildHints") >= 0)
+        const auto* widget = qobject_cast<const QWidget*>(&component);
+        return widget && widget->isWindow();
+    }
+
+    // A compound control words its parts through its own properties: a labelled
+    // edit its label "EditLabel" (Caption), a lookup edit its button "F2Button"
+    // (ButtonHint), a radio
+    // group its buttons (Items), a range panel its edits, labels and buttons
+    // (ChildHints, BeginWords, FinalWords, HintWord); a view's header shows the
+    // view's column titles.
+    bool isPartOfCompoundControl(const QObject& component) const
+    {
+        // The label and the lookup button that follow a labelled edit.
+        if (component.objectName() == QLatin1String("EditLabel") || component.objectName() == QLatin1String("F2Button"))
+            return true;
+        for (const QObject* owner = component.parent(); owner && owner != &window_; owner = owner->parent()) {
+            if (qobject_cast<const QAbstractItemView*>(owner))
                 return true;
+            const QMetaObject* meta = owner->metaObject();
+            for (const char* property : {"Caption", "ButtonHint", "Items", "ChildHints"})
+                if (meta->indexOfProperty(property) >= 0)
+                    return true;
+        }
         return false;
     }
 
@@ -118,6 +153,7 @@ private:
             texts.append({classes_, component, property, text});
     }
 
+    const QObject& window_;
     QStringList classes_;
 };
 
@@ -145,8 +181,7 @@ QList<VisibleText> VisibleTexts::of(const QObject& window)
 {
     Collector collector(window);
     collector.addWindow(window);
-    for (const QObject* component : window.findChildren<QObject*>())
-        collector.addComponent(*component);
+    collector.addOwned(window);
     return collector.texts;
 }
 

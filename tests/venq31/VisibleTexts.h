@@ -34,8 +34,10 @@ struct VisibleText {
 
 class VisibleTexts {
 public:
-    // The window's caption and the texts of every component it owns, depth first;
-    // `window` names the class chain (the form inside a modal host, not the host).
+    // The window's caption and the texts of the components it owns, depth first
+    // (not those of the windows and data modules it owns: they are walked on
+    // their own); `window` names the class chain (the form inside a modal host,
+    // not the host).
     static QList<VisibleText> of(const QObject& window);
 
     static bool isProgramText(const QString& text);
