@@ -163,7 +163,7 @@ void fillSystem(Database& database)
     TableWriter programs(database, "ADMMB",
         QStringLiteral("MB001,MB002,MB003,MB004,MB005,MB006,MB007,MB008,MB009,MB010,MB011,MB012,MB013"));
     programs.add({DemoIdentity::program, "委外供应商信息查询", "", "PUR", "Q", "", "", "", "N", "Q",
-                  "Subcontract supplier inquiry", "委外供應商資訊查詢", ""});
+                  "Subcontract supplier inquiry", "託外廠商資料查詢", ""});
     programs.add({"MOCI06", "委外进货单建立作业", "", "MOC", "I", "", "", "", "N", "W",
                   "Subcontract Receipt", "委外進貨單建立作業", ""});
 

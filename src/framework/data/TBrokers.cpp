@@ -177,8 +177,12 @@ void TBrokers::LoadProgramInfo()
     ProgramFlagY = element(7) == QLatin1String("Y");
     const QString kind = element(8);
     ProgramKind = kind == QLatin1String("W") ? 1 : kind == QLatin1String("E") ? 2 : kind == QLatin1String("Z") ? 3 : 0;
+    // The program table names the program in English (MB011) and in traditional
+    // script (MB012) too.
     if (result.elementCount() > 9 && Host().uiCodePage() == QLatin1String("437"))
         ProgramName = element(9);
+    else if (Host().uiCodePage() == QLatin1String("950") && !element(10).isEmpty())
+        ProgramName = element(10);
 }
 
 bool TBrokers::LoadSysInfo()
