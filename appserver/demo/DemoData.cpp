@@ -12,6 +12,11 @@
 namespace kv::server {
 namespace {
 
+// The inquiry's names in English and in traditional script (Taiwan's terms), as
+// the program table gives them to English and traditional-Chinese clients.
+const char* const programEnglishName = "Subcontract supplier inquiry";
+const char* const programTraditionalName = "託外廠商資料查詢";
+
 // Writes rows into one table through one prepared statement.
 class TableWriter {
 public:
@@ -163,7 +168,7 @@ void fillSystem(Database& database)
     TableWriter programs(database, "ADMMB",
         QStringLiteral("MB001,MB002,MB003,MB004,MB005,MB006,MB007,MB008,MB009,MB010,MB011,MB012,MB013"));
     programs.add({DemoIdentity::program, "委外供应商信息查询", "", "PUR", "Q", "", "", "", "N", "Q",
-                  "Subcontract Supplier Inquiry", "委外供應商資訊查詢", ""});
+                  programEnglishName, programTraditionalName, ""});
     programs.add({"MOCI06", "委外进货单建立作业", "", "MOC", "I", "", "", "", "N", "W",
                   "Subcontract Receipt", "委外進貨單建立作業", ""});
 
@@ -484,6 +489,9 @@ void DemoData::update(Database& database)
         }
         if (settingMissing)
             writeColourSetting(database);
+        database.execute("UPDATE ADMMB SET MB011=?, MB012=? WHERE MB001=?",
+                         {Variant(QString::fromUtf8(programEnglishName)),
+                          Variant(QString::fromUtf8(programTraditionalName)), Variant(DemoIdentity::program)});
         updateComputedFields(database);
     });
 }

@@ -22,7 +22,8 @@ const std::vector<PairQuery>& pairQueries()
 {
     static const std::vector<PairQuery> queries{
         {"ADMMB", "06",
-         "SELECT MB002,MB003,MB004,MB005,MB006,MB007,MB008,MB009,MB010,MB011 FROM ADMMB WHERE MB001=?", {0}, false},
+         "SELECT MB002,MB003,MB004,MB005,MB006,MB007,MB008,MB009,MB010,MB011,MB012 FROM ADMMB WHERE MB001=?", {0},
+         false},
         {"CMSMF", "01", "SELECT MF001,MF003,MF004,MF005,MF006,MF002 FROM CMSMF WHERE MF001=?", {0}, false},
         {"INVMB", "01", "SELECT MB001,MB002,MB003,MB004 FROM INVMB WHERE MB001=?", {0}, false},
         {"CMSMW", "01", "SELECT MW001,MW002 FROM CMSMW WHERE MW001=?", {0}, false},

@@ -36,9 +36,16 @@ void routeThroughRequest(TkvSearchDialog& dialog, const QuickSearchRequest& requ
         form.setFont(request.font);
         if (request.toDisplay)
             form.ConvertCaptions(request.toDisplay);
+        if (request.translate)
+            request.translate(form);
         form.SelectFieldName(request.selectedFieldName);
     };
-    const TKvUserMessages messages = dialog.UserIntl() ? dialog.UserIntl()->UserMessages() : TKvUserMessages();
+    TKvUserMessages messages = dialog.UserIntl() ? dialog.UserIntl()->UserMessages() : TKvUserMessages();
+    if (request.langText) {
+        messages.SearchedTextBlank = request.langText(QStringLiteral("sSearchedTextBlank"), messages.SearchedTextBlank);
+        messages.SearchedTextNotFound =
+            request.langText(QStringLiteral("sSearchedTextNotFound"), messages.SearchedTextNotFound);
+    }
     dialog.BeforeSearch = [request, messages](TfrmSearchDlg& form) {
         if (!form.SearchText().isEmpty())
             return;

@@ -64,6 +64,7 @@ QWidget* NumberPanel(QWidget* parent, const char* name, QCheckBox* thousand, QCh
         column->addWidget(widget);
     }
     auto* group = new QGroupBox(QStringLiteral("示例"), panel);
+    group->setObjectName(QString::fromLatin1(name) + QStringLiteral("Example"));
     auto* groupLayout = new QHBoxLayout(group);
     example->setParent(group);
     example->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -89,6 +89,7 @@ QFrame* FooterPanel(QWidget* parent, const char* name, const char* caption, cons
     row->setContentsMargins(8, 4, 8, 4);
     row->addStretch(1);
     auto* label = new QLabel(QString::fromUtf8(caption), panel);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name));   // its language files word it
     row->addWidget(label);
     if (moneyLabel) {
         auto* money = new QLabel(QStringLiteral("[本国币]"), panel);

@@ -36,7 +36,7 @@ TEST_P(ValidatorServiceTest, AnswersWithTheShapeTheFormReads)
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ValidatorServiceTest, testing::Values(
     ValidatorCase{"ProgramInformation", "CheckValue", "ADMMB", "06", {"VENQ31", "KVTDEMO"}, true,
-                  "[委外供应商信息查询,RPT1,PUR,Q,,,,Y,W,Supplier Inquiry]"},
+                  "[委外供应商信息查询,RPT1,PUR,Q,,,,Y,W,Supplier Inquiry,]"},
     ValidatorCase{"ProgramUnknown", "CheckValue", "ADMMB", "06", {"NOPE", "KVTDEMO"}, false, "Empty"},
     ValidatorCase{"CurrencyDecimalsFromElementOne", "CheckValue", "CMSMF", "01", {"USD"}, true, "[USD,4,2,5,3,美元]"},
     ValidatorCase{"CurrencyWithoutCode", "CheckValue", "cmsmf", "01", {}, false, "Empty"},

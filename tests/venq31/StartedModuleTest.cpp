@@ -63,6 +63,8 @@ TEST_F(InquiryStarted, AnUnknownCurrencyIsSaidAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), component(QStringLiteral("sp01.from")));
 }
 
+// The traditional-Chinese language pack words the page in Taiwan's terms; an
+// installation without the pack shows the authored text converted.
 TEST_F(InquiryStarted, ATraditionalClientShowsTraditionalScriptAndAsksInIt)
 {
     kvtest::InstallationLayout traditional = demoLayout();
@@ -70,10 +72,21 @@ TEST_F(InquiryStarted, ATraditionalClientShowsTraditionalScriptAndAsksInIt)
     install(traditional);
     ASSERT_TRUE(start());
 
-    EXPECT_EQ(component<QTabWidget>(QStringLiteral("pgHead")).tabText(0), "詳細字段");
+    EXPECT_EQ(component<QTabWidget>(QStringLiteral("pgHead")).tabText(0), "詳細欄位");
     page(QStringLiteral("pgBody"), 1);
     pressKeys(QStringLiteral("F9"));
     EXPECT_EQ(requestLines().value(13), "request 13 CHT");
+}
+
+TEST_F(InquiryStarted, ATraditionalClientWithoutItsLanguagePackShowsTheAuthoredTextsConverted)
+{
+    kvtest::InstallationLayout traditional = demoLayout();
+    traditional.uiCodePage = 950;
+    traditional.withLanguagePacks = false;
+    install(traditional);
+    ASSERT_TRUE(start());
+
+    EXPECT_EQ(component<QTabWidget>(QStringLiteral("pgHead")).tabText(0), "詳細字段");
 }
 
 } // namespace

@@ -177,8 +177,12 @@ void TBrokers::LoadProgramInfo()
     ProgramFlagY = element(7) == QLatin1String("Y");
     const QString kind = element(8);
     ProgramKind = kind == QLatin1String("W") ? 1 : kind == QLatin1String("E") ? 2 : kind == QLatin1String("Z") ? 3 : 0;
+    // The program table names the program in English (MB011) and in traditional
+    // script (MB012) too.
     if (result.elementCount() > 9 && Host().uiCodePage() == QLatin1String("437"))
         ProgramName = element(9);
+    else if (Host().uiCodePage() == QLatin1String("950") && !element(10).isEmpty())
+        ProgramName = element(10);
 }
 
 bool TBrokers::LoadSysInfo()
@@ -213,7 +217,12 @@ QString TBrokers::GetMessageText(const QString& kind, const QString& code)
 {
     if (!Manager.isDispatch())
         return {};
-    return textOf(Manager.call(QStringLiteral("GetMessage"), {kind, code}));
+    const QString catalogued = textOf(Manager.call(QStringLiteral("GetMessage"), {kind, code}));
+    // The language file words the catalogue's messages for the user's language as
+    // the catalogue keys them: a kind's own wording ("ME000001") before the code's.
+    const QString section = QStringLiteral("TBrokers");
+    const QString prefix = QStringLiteral("M");
+    return Host().langText(section, prefix + kind + code, Host().langText(section, prefix + code, catalogued));
 }
 
 DialogButton TBrokers::MessageButtonAt(int index)

@@ -29,6 +29,9 @@ struct QuickSearchRequest {
     QString selectedFieldName;      // the grid's selected field, chosen first in the field list
     QFont font;                     // the dialog's font (the browse form gives its tool bar's)
     std::function<QString(const QString&)> toDisplay;             // converts captions; none: as they are
+    std::function<void(QWidget& dialog)> translate;               // words the dialog from the language files
+    // The dialog's message `key` from the language files, or the default; none: the default.
+    std::function<QString(const QString& key, const QString& defaultText)> langText;
     std::function<void(const QString& message)> showMessage;      // blank text or not found
     std::function<void(const QString& fieldName)> selectField;    // the user picked a field
 };

@@ -327,6 +327,10 @@ void TfrmBase::mnSearchClick()
     request.selectedFieldName = grid->property("SelectedFieldName").toString();
     request.font = toolBar_->font();
     request.toDisplay = [this](const QString& text) { return KvConverter()->ToDisplayText(text); };
+    request.translate = [this](QWidget& dialog) { TranslateObject(&dialog); };
+    request.langText = [this](const QString& key, const QString& defaultText) {
+        return GetLangText(QStringLiteral("TfrmSearchDlg"), key, defaultText);
+    };
     request.showMessage = [this](const QString& message) {
         Brokers()->ShowMessageByCode(QStringLiteral("E"), QStringLiteral("000032"), kv::DialogButton::OK, false,
                                      {message});

@@ -317,8 +317,14 @@ void TfrmKvQuery::InstallResultNumberFormats(TClientDataSet& result)
 
 void TfrmKvQuery::DressResultFields(TClientDataSet& result)
 {
+    // The server labels in simplified Chinese; the form's language file words each
+    // label of a query ("ACPTA-50.TA003") for the user's language.
+    const QString section = QString::fromLatin1(metaObject()->className());
+    const QString queryId = PageQueryIds.value(QueriedPage).trimmed().toUpper();
     for (TField* field : result.Fields()) {
-        field->SetDisplayLabel(KvConverter()->ToDisplayText(field->DisplayLabel()));
+        const QString key = queryId + QLatin1Char('.') + field->FieldName().toUpper();
+        if (!field->DisplayLabel().isEmpty())
+            field->SetDisplayLabel(GetLangText(section, key, field->DisplayLabel(), true));
         if (field->DataType() != kv::FieldType::String || field->OnGetText || field->OnSetText)
             continue;
         field->OnGetText = [this](TField& sender, QString& text, bool displayText) {

@@ -179,14 +179,20 @@ void TfrmSingle::BuildSingleMenus()
     colors->setObjectName(QStringLiteral("pmColorCondition"));
     auto* f2 = new QMenu(this);
     f2->setObjectName(QStringLiteral("popOpenF2Window"));
-    for (const char* caption : {"F2 查询窗口", "F3 查询窗口", "F4 查询窗口"})
-        f2->addAction(QString::fromUtf8(caption));
+    // Named, so that the language files word them.
+    for (const char* key : {"F2", "F3", "F4"})
+        f2->addAction(QString::fromLatin1(key) + QStringLiteral(" 查询窗口"))
+            ->setObjectName(QStringLiteral("miOpen") + QLatin1String(key) + QStringLiteral("Window"));
     auto* multi = new QMenu(this);
     multi->setObjectName(QStringLiteral("pmMultiSelect"));
-    ConnectHandler(multi->addAction(QStringLiteral("全选")), &QAction::triggered,
-                   QStringLiteral("pmMultiSelect.SelectAll"), [this] { miBBSelectAllClick(); });
-    ConnectHandler(multi->addAction(QStringLiteral("全不选")), &QAction::triggered,
-                   QStringLiteral("pmMultiSelect.UnSelectAll"), [this] { miBBUnSelectAllClick(); });
+    QAction* selectAll = multi->addAction(QStringLiteral("全选"));
+    selectAll->setObjectName(QStringLiteral("miMultiSelectAll"));
+    ConnectHandler(selectAll, &QAction::triggered, QStringLiteral("pmMultiSelect.SelectAll"),
+                   [this] { miBBSelectAllClick(); });
+    QAction* selectNone = multi->addAction(QStringLiteral("全不选"));
+    selectNone->setObjectName(QStringLiteral("miMultiUnSelectAll"));
+    ConnectHandler(selectNone, &QAction::triggered, QStringLiteral("pmMultiSelect.UnSelectAll"),
+                   [this] { miBBUnSelectAllClick(); });
 }
 
 void TfrmSingle::BuildSingleToolBar()

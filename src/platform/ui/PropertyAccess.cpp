@@ -107,6 +107,9 @@ std::optional<PropertyAccessor> resolve(QObject* component, const QString& path)
         if (auto accessor = adapter.bind(component, indexes))
             return accessor;
     }
+    if (segments->size() == 1 && segments->first().index >= 0)
+        if (auto line = bindDeclaredListLine(component, segments->first().name.toLatin1(), segments->first().index))
+            return line;
     return resolveNested(component, *segments, path);
 }
 

@@ -8,7 +8,8 @@
 //     is: our own controls publish "DataField", "DataSource", "Caption" ... this way;
 //  2. the adapter table (PropertyAdapters.h), names compared without case, which maps
 //     each framework name onto the Qt widget kinds that have it;
-//  3. a nested name "A.B": A is a font-valued Qt property (then B is Name, Size,
+//  3. "NAME_n": line n of a string-list Qt property NAME ("ChildHints_1");
+//  4. a nested name "A.B": A is a font-valued Qt property (then B is Name, Size,
 //     Height, Charset or Color), an object-valued Qt property, or a direct child
 //     object named A; B is resolved on it the same way.
 // An unknown name is reported: hasProperty() is false, getProperty() returns an

@@ -168,6 +168,15 @@ Binding lineOfDeclaredList(QObject* component, const char* name, int line)
                       line);
 }
 
+} // namespace
+
+std::optional<PropertyAccessor> bindDeclaredListLine(QObject* component, const QByteArray& listProperty, int line)
+{
+    return lineOfDeclaredList(component, listProperty.constData(), line);
+}
+
+namespace {
+
 QHeaderView* horizontalHeaderOf(QObject* component)
 {
     if (auto* table = qobject_cast<QTableView*>(component))

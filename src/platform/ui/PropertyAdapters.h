@@ -45,6 +45,11 @@ const QList<PropertyAdapter>& propertyAdapters();
 std::optional<PropertyAccessor> bindFontMember(QObject* component, const QByteArray& fontProperty,
                                                const QString& member);
 
+// Line `line` of a string-list Qt property that the component declares, by the
+// name "ChildHints_1" (a range panel's part hints) or "BeginWords_0"; nullopt
+// when the component declares no string list of that name.
+std::optional<PropertyAccessor> bindDeclaredListLine(QObject* component, const QByteArray& listProperty, int line);
+
 // A colour written as a QColor, a colour number with blue in the high byte, a
 // hexadecimal number written "$00BBGGRR", a colour name ("clRed") or a Qt colour name
 // ("#ff0000", "red"); an invalid QColor when it is none of those.

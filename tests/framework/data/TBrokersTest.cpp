@@ -428,13 +428,14 @@ TEST_F(TBrokersTest, ProgramInformationFillsNameReportAttributesFlagAndKind)
         const char* uiCodePage;
         const char* flag;
         const char* kind;
-        bool withEnglishName;
+        bool withOtherNames;   // the English name (element 9) and the traditional one (10)
         const char* name;
         bool flagY;
         int programKind;
     } rows[] = {
         {"936", "Y", "W", true, "委外供应商查询", true, 1},
-        {"950", "N", "E", true, "委外供应商查询", false, 2},
+        {"950", "N", "E", true, "託外廠商查詢", false, 2},
+        {"950", "N", "E", false, "委外供应商查询", false, 2},
         {"936", "y", "Z", false, "委外供应商查询", false, 3},
         {"437", "Y", "Q", true, "Subcontract supplier", true, 0},
         {"437", "Y", "", false, "委外供应商查询", true, 0},
@@ -443,9 +444,10 @@ TEST_F(TBrokersTest, ProgramInformationFillsNameReportAttributesFlagAndKind)
         SCOPED_TRACE(std::string(row.uiCodePage) + row.kind);
         host.ui = row.uiCodePage;
         Variant answer = Variant::arrayOf({"委外供应商查询", " RPT01 ", "a2", "a3", "a4", "a5", "a6", row.flag, row.kind});
-        if (row.withEnglishName) {
-            answer.redimension(9);
+        if (row.withOtherNames) {
+            answer.redimension(10);
             answer[9] = "Subcontract supplier";
+            answer[10] = "託外廠商查詢";
         }
         validatorResult = answer;
         validator->calls.clear();

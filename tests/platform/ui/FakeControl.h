@@ -1,5 +1,5 @@
 // A control of our own as the framework's controls declare themselves: framework
-// names published as Qt properties, a string list, a font of its own with its
+// names published as Qt properties, two string lists, a font of its own with its
 // declared character set, a second font, and an object-valued property.
 #pragma once
 
@@ -12,6 +12,7 @@ class FakeControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString DataField MEMBER dataField)
     Q_PROPERTY(QStringList Items MEMBER items)
+    Q_PROPERTY(QStringList ChildHints MEMBER childHints)
     Q_PROPERTY(int fontCharset MEMBER charset)
     Q_PROPERTY(QFont TitleFont MEMBER titleFont)
     Q_PROPERTY(QLineEdit* Editor READ editor)
@@ -24,6 +25,7 @@ public:
 
     QString dataField;
     QStringList items;
+    QStringList childHints{QStringLiteral("first"), QStringLiteral("second")};
     int charset = 1;
     QFont titleFont;
 

@@ -190,6 +190,7 @@ TEST_F(PropertyAccessTest, WritesEachNameAndReadsItBack)
         {"ed01", "Left", 30, {}},
         {"edCustom", "DataField", "MA001", {}},
         {"edCustom", "Items_1", "乙", {}},
+        {"edCustom", "ChildHints_1", "[F2]日期快手", {}},   // any declared string list, line by line
         {"edCustom", "Editor.Text", "inner", {}},
         {"edCustom", "TitleFont.Name", "Noto Serif CJK SC", {}},
         {"edCustom", "TitleFont.Charset", 136, {}},
@@ -226,6 +227,8 @@ TEST_F(PropertyAccessTest, WritingPastTheEndOfAListExtendsItWithEmptyLines)
     auto* custom = form->findChild<FakeControl*>("edCustom");
     ASSERT_TRUE(PropertyAccess::setProperty(custom, "Items_2", "c"));
     EXPECT_EQ(custom->items, QStringList({"", "", "c"}));
+    ASSERT_TRUE(PropertyAccess::setProperty(custom, "ChildHints_3", "d"));
+    EXPECT_EQ(custom->childHints, QStringList({"first", "second", "", "d"}));
 }
 
 TEST_F(PropertyAccessTest, OwnSettingsAreReadNotTheEffectOfTheParents)
@@ -257,6 +260,8 @@ TEST_F(PropertyAccessTest, UnknownNamesAreReportedAndCreateNothing)
         {"btnView", "Font."},
         {"grpRange", "btnMissing.Caption"},
         {"edCustom", "Stamp.Text"},        // not an object
+        {"edCustom", "DataField_0"},       // not a string list
+        {"edCustom", "Hints_0"},           // no such list
         {"miExit", "Color"},
         {"ed01", ""},
     };

@@ -36,6 +36,10 @@ struct InstallationLayout {
 
     // The client folder: KeelsonC.ini and the MultiLanguage, Log and c_Data folders.
     bool withClientFolder = true;
+    // The English and traditional-Chinese language packs of the repository
+    // (languages/ENG, languages/CHT) copied into MultiLanguage; without them a
+    // client of any code page shows the authored texts, converted.
+    bool withLanguagePacks = true;
     int uiCodePage = 936;
     QString serverAddress = QStringLiteral("127.0.0.1");
     int serverPort = 211;

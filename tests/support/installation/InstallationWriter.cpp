@@ -37,6 +37,28 @@ void removeSqliteFile(const QString& path)
             throw std::runtime_error("cannot remove " + (path + suffix).toStdString());
 }
 
+// Each language's files, replaced whole (files a pack no longer has go too), or
+// removed when the installation is to have no packs.
+void placeLanguagePacks(const QString& multiLanguage, bool wanted)
+{
+    const QDir packs(QStringLiteral(KV_LANGUAGE_PACKS_DIR));
+    for (const QString& language : packs.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir target(multiLanguage + QLatin1Char('/') + language);
+        if (target.exists() && !target.removeRecursively())
+            throw std::runtime_error("cannot remove " + target.path().toStdString());
+        if (!wanted)
+            continue;
+        makeFolder(target.path());
+        const QDir source(packs.filePath(language));
+        for (const QString& name : source.entryList({QStringLiteral("*.Lng")}, QDir::Files)) {
+            QFile file(source.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read " + file.fileName().toStdString());
+            writeFile(target.filePath(name), QString::fromUtf8(file.readAll()));
+        }
+    }
+}
+
 } // namespace
 
 InstallationWriter::InstallationWriter(QString root, InstallationLayout layout)
@@ -75,6 +97,7 @@ void InstallationWriter::writeClientFolder() const
 {
     for (const char* folder : {"MultiLanguage", "Log", "c_Data"})
         makeFolder(clientFolder() + QLatin1Char('/') + QLatin1String(folder));
+    placeLanguagePacks(clientFolder() + QStringLiteral("/MultiLanguage"), layout_.withLanguagePacks);
     writeFile(clientFolder() + QStringLiteral("/KeelsonC.ini"), clientProfileText());
 }
 

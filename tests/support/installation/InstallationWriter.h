@@ -8,7 +8,8 @@
 //                               ProfileType) and the server objects' library
 //                               under each server ProgID
 //   client/KeelsonC.ini         language, code pages, the server's address
-//   client/MultiLanguage, client/Log, client/c_Data
+//   client/MultiLanguage        the language packs (languages/ENG, languages/CHT)
+//   client/Log, client/c_Data
 //   server/KeelsonS.ini         code pages and the database
 //   server/KVTDEMO.sqlite       the demo company, when asked for (writeDemoCompany)
 //
