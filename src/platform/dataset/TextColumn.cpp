@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
