@@ -254,6 +254,8 @@ Variant cellOf(const ColumnIn& column, std::size_t row)
 void write(QByteArray& out, const Variant* cells, std::size_t rows, std::size_t width,
            const std::function<void(const Variant&)>& writeValue)
 {
+    if (rows == 0)
+        return;   // the reader expects no blocks: there is no cell to read
     std::vector<ColumnOut> columns(width);
     for (std::size_t row = 0; row < rows; ++row) {
         const Variant* cell = cells + row * width;

@@ -25,11 +25,12 @@
 
 namespace kv::columnar {
 
-// Appends the blocks of `rows` x `width` row-major `cells` to `out`.
+// Appends the blocks of `rows` x `width` row-major `cells` to `out` (none without rows).
 void write(QByteArray& out, const Variant* cells, std::size_t rows, std::size_t width,
            const std::function<void(const Variant&)>& writeValue);
 
 // Reads the blocks at data[position...] into `cells`, advancing `position`.
+// The caller reads nothing for a table without cells.
 void read(const char* data, std::size_t size, std::size_t& position, Variant* cells, std::size_t rows,
           std::size_t width, const std::function<Variant()>& readValue);
 
