@@ -100,6 +100,14 @@ bool acceptsBinary(const httplib::Request& request)
     return request.get_header_value("Accept").find(RemoteDispatch::binaryContentType) != std::string::npos;
 }
 
+// Clients that read tables by column say so; older ones get the row-by-row form.
+VariantCodec::Version binaryVersionFor(const httplib::Request& request)
+{
+    return request.get_header_value("Accept").find(RemoteDispatch::columnsContentType) != std::string::npos
+        ? VariantCodec::Version::Columns
+        : VariantCodec::Version::RowByRow;
+}
+
 std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
 {
     if (options.certificateFile.isEmpty() && options.keyFile.isEmpty())
@@ -247,7 +255,7 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
         }
         const Variant answer = Variant::arrayOf({result, Variant::arrayOf(written)});
         if (acceptsBinary(request) && VariantCodec::weight(answer) > options.binaryThreshold) {
-            const QByteArray bytes = VariantCodec::encode(answer);
+            const QByteArray bytes = VariantCodec::encode(answer, binaryVersionFor(request));
             response.set_content(bytes.constData(), std::size_t(bytes.size()), RemoteDispatch::binaryContentType);
         } else {
             const QByteArray json = VariantCodec::toJson(answer);

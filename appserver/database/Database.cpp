@@ -9,13 +9,31 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace kv::server {
 namespace {
 
 constexpr int progressStepInstructions = 4000;
 constexpr int maximumValueBytes = 16 * 1024 * 1024;
+
+// SQLite's own busy handler sleeps in growing steps of up to 100 ms, so a
+// connection that meets another's write of a millisecond waits tens of
+// milliseconds, and under many clients those waits make the slowest calls. This
+// one retries after a tenth of a millisecond, doubling to two at most, and gives
+// up (the statement fails as busy) after about ten seconds, as before.
+int waitBrieflyWhileBusy(void*, int attempt)
+{
+    constexpr int longestStepMicroseconds = 2000;
+    constexpr int attemptsInTenSeconds = 5000;
+    if (attempt > attemptsInTenSeconds)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(longestStepMicroseconds, 100 << std::min(attempt, 5))));
+    return 1;
+}
 
 QString refusedWrite() { return QStringLiteral("拒绝执行: 客户端语句只能读取资料"); }
 QString refusedSeveral() { return QStringLiteral("拒绝执行: 只能执行一条语句"); }
@@ -145,7 +163,7 @@ Database::Database(const QString& location) : filePath_(location)
         throw DatabaseError(QStringLiteral("无法打开数据库 %1: %2").arg(location, message));
     }
     sqlite3* connection = connection_.get();
-    sqlite3_busy_timeout(connection, 10'000);
+    sqlite3_busy_handler(connection, &waitBrieflyWhileBusy, nullptr);
     sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, maximumValueBytes);
     sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);

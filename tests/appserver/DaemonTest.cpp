@@ -7,6 +7,7 @@
 #include "appserver/demo/DemoData.h"
 #include "platform/automation/ProviderProtocol.h"
 #include "platform/automation/RemoteDispatch.h"
+#include "platform/automation/VariantCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 using kv::RemoteDispatch;
@@ -95,6 +98,43 @@ TEST(Daemon, RemoteObjectsAnswerLikeLocalOnesAndLogEachCall)
     const QStringList log = running.logLines();
     EXPECT_TRUE(log.filter(QStringLiteral(" VovEZ01O.Class1.Connect 200 ")).size() == 1) << log.join('\n').toStdString();
     EXPECT_TRUE(log.filter(QStringLiteral(" KvQueryS.Class1.ProviderFetch 200 ")).size() == 1);
+}
+
+// A client that reads the binary form's version 2 says so in its Accept header;
+// one that does not (an older client) still gets the row-by-row form. Both read
+// the same packet.
+TEST(Daemon, SendsATableInTheBinaryVersionTheClientReads)
+{
+    RunningDaemon running;
+    httplib::Client client(loopback.toStdString(), running.port);
+    const httplib::Result created = client.Post("/objects", R"({"progId":"KvQueryS.Class1"})", "application/json");
+    ASSERT_TRUE(created && created->status == 200);
+    const std::string path = "/objects/" + nlohmann::json::parse(created->body)["object"].get<std::string>();
+    Variant request = Variant::createArray(0, 13);
+    request[0] = "MOCTH";
+    request[1] = "50";
+    request[12] = Variant::arrayOf({"MOCTH.TH005='S001'", "MOCTK.TK004='S001'"});
+    const auto call = [](const char* member, const Variant& arguments) {
+        return R"({"kind":"invoke","member":")" + std::string(member)
+            + R"(","arguments":)" + kv::VariantCodec::toJson(arguments).toStdString() + "}";
+    };
+    ASSERT_EQ(client.Post(path, call("GetQueryData", Variant::arrayOf({request, Variant()})), "application/json")->status, 200);
+    const std::string fetch = call(kv::provider::FetchMethod, Variant::arrayOf({"pvdQuery", -1, 0, Variant()}));
+
+    struct Reader {
+        const char* accept;
+        const char* signature;
+    };
+    std::vector<Variant> packets;
+    for (const Reader reader : {Reader{"application/x-kv-variant, application/json", "KVB1"},
+                                Reader{RemoteDispatch::columnsContentType, "KVB2"}}) {
+        const httplib::Result answer = client.Post(path, {{"Accept", reader.accept}}, fetch, "application/json");
+        ASSERT_TRUE(answer && answer->status == 200) << reader.accept;
+        EXPECT_EQ(answer->body.substr(0, 4), reader.signature) << reader.accept;
+        packets.push_back(kv::VariantCodec::decode(QByteArray::fromStdString(answer->body)).at(0).at(2));
+    }
+    EXPECT_GT(packets[0].highBound(1), 10);
+    EXPECT_TRUE(packets[0] == packets[1]);
 }
 
 TEST(Daemon, ErrorsArriveWithTheirMessage)

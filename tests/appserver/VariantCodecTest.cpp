@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using kv::Variant;
 using kv::VarType;
 using kv::VariantCodec;
@@ -52,6 +54,7 @@ TEST_P(WireForms, KeepTypeValueAndBounds)
 {
     const Variant& original = GetParam().value;
     expectSame(VariantCodec::decode(VariantCodec::encode(original)), original);
+    expectSame(VariantCodec::decode(VariantCodec::encode(original, VariantCodec::Version::Columns)), original);
     expectSame(VariantCodec::fromJson(VariantCodec::toJson(original)), original);
 }
 
@@ -81,6 +84,65 @@ TEST(WireForms, RepeatedColumnTextsCostOneByte)
     EXPECT_LT(VariantCodec::encode(table).size(), 1100);
 }
 
+// Tables whose columns test each column block of the binary form's version 2.
+Variant tableOf(int rows, const std::vector<std::function<Variant(int)>>& columns)
+{
+    Variant table = Variant::createArray2D(1, rows, 0, int(columns.size()) - 1);
+    for (int row = 1; row <= rows; ++row) {
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            table.at(row, int(column)) = columns[column](row);
+    }
+    return table;
+}
+
+const QString repeatedCode = QStringLiteral("S001");
+
+struct ColumnCase {
+    const char* name;
+    Variant table;
+};
+
+class ColumnBlocks : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ColumnBlocks, ReadBackCellByCell)
+{
+    const Variant& original = GetParam().table;
+    expectSame(VariantCodec::decode(VariantCodec::encode(original, VariantCodec::Version::Columns)), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnBlocks, ::testing::Values(
+    ColumnCase{"NoRows", Variant::createArray2D(0, -1, 0, 2)},
+    ColumnCase{"NoColumns", Variant::createArray2D(0, 3, 0, -1)},
+    ColumnCase{"NumbersWithNullsAndEmpties",
+               tableOf(5, {[](int row) { return row == 2 ? Variant::null() : Variant(row * 0.5); },
+                           [](int row) { return row == 3 ? Variant() : Variant(row - 3); }})},
+    ColumnCase{"TextsWithNullsAndEmpties",
+               tableOf(4, {[](int row) { return row == 1 ? Variant::null() : (row == 2 ? Variant() : Variant(repeatedCode)); },
+                           [](int row) { return row % 2 ? Variant(QString()) : Variant(QStringLiteral("委外 𠀀")); }})},
+    ColumnCase{"OnlyNulls", tableOf(3, {[](int) { return Variant::null(); }, [](int) { return Variant(); }})},
+    ColumnCase{"MixedTypesInAColumn",
+               tableOf(4, {[](int row) { return row % 2 ? Variant(row) : Variant(row * 1.5); },
+                           [](int row) { return row % 2 ? Variant(QStringLiteral("7")) : Variant(7); }})},
+    ColumnCase{"OtherTypes",
+               tableOf(3, {[](int row) { return Variant(row == 2); },
+                           [](int row) { return Variant(std::int64_t(row) << 40); },
+                           [](int row) { return Variant(QDateTime(QDate(2025, 1, row), QTime(9, 0))); },
+                           [](int row) { return Variant::arrayOf({row, "x"}); }})},
+    ColumnCase{"TwoByteReferences", tableOf(300, {[](int row) { return Variant(QStringLiteral("V%1").arg(row)); }})},
+    ColumnCase{"FourByteReferences", tableOf(70000, {[](int row) { return Variant(QStringLiteral("单号%1").arg(row)); }})},
+    ColumnCase{"LowerBoundsKept", Variant::createArray2D(-2, 0, 3, 4)}),
+    kvtest::RowName());
+
+TEST(WireForms, RepeatedTextsOfAColumnAreSentOnceAndShared)
+{
+    const Variant table = tableOf(1000, {[](int row) { return Variant(QStringLiteral("RMB%1").arg(row % 3)); }});
+    const QByteArray bytes = VariantCodec::encode(table, VariantCodec::Version::Columns);
+    EXPECT_LT(bytes.size(), 1100);
+    const Variant decoded = VariantCodec::decode(bytes);
+    EXPECT_EQ(decoded.at(1, 0).stringValue()->constData(), decoded.at(4, 0).stringValue()->constData());
+    EXPECT_EQ(decoded.at(4, 0).toString(), QStringLiteral("RMB1"));
+}
+
 TEST(WireForms, RefuseDispatchObjects)
 {
     const Variant object(kv::DispatchPtr{});
@@ -94,9 +156,9 @@ struct DamageCase {
     const char* message;
 };
 
-QByteArray binary(std::initializer_list<unsigned char> body)
+QByteArray binary(std::initializer_list<unsigned char> body, const char* signature = "KVB1")
 {
-    QByteArray bytes("KVB1");
+    QByteArray bytes(signature);
     for (unsigned char byte : body)
         bytes.append(char(byte));
     return bytes;
@@ -125,6 +187,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::Values(
                "Malformed binary packet: it ends early"},
     DamageCase{"BoundsOverflow", binary({0x20, 1, 0xff, 0xff, 0xff, 0x7f, 2, 0, 0, 0}), "Malformed binary packet: array bounds"},
     DamageCase{"UnknownTag", binary({0x55}), "Malformed binary packet: unknown value tag"},
+    // A table of one row and one column: 0x21, bounds (0, 1) and (0, 1), then the column.
+    DamageCase{"ColumnsInVersionOne", binary({0x21, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}),
+               "Malformed binary packet: unknown value tag"},
+    DamageCase{"UnknownColumnKind", binary({0x21, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 9, 0}, "KVB2"),
+               "Malformed binary packet: unknown column kind"},
+    DamageCase{"BadCellState", binary({0x21, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 1, 7, 0, 0, 0, 0}, "KVB2"),
+               "Malformed binary packet: column states"},
+    DamageCase{"ReferenceBeyondDictionary",
+               binary({0x21, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 1, 1}, "KVB2"),
+               "Malformed binary packet: a text reference beyond its dictionary"},
+    DamageCase{"BadReferenceWidth",
+               binary({0x21, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 3, 0, 0, 0}, "KVB2"),
+               "Malformed binary packet: text reference width"},
+    DamageCase{"CutNumbers", binary({0x21, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "KVB2"),
+               "Malformed binary packet: it ends early"},
     DamageCase{"BackReferenceWithoutRowAbove", binary({0x7e}),
                "Malformed binary packet: a back reference without a string above"},
     DamageCase{"TrailingBytes", binary({0, 0}), "Malformed binary packet: bytes after the value"},

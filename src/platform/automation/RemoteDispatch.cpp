@@ -74,7 +74,7 @@ struct RemoteDispatch::Connection {
     {
         std::lock_guard lock(mutex);
         dropStaleConnection();
-        httplib::Headers headers{{"Accept", std::string(RemoteDispatch::binaryContentType) + ", application/json"}};
+        httplib::Headers headers{{"Accept", std::string(RemoteDispatch::columnsContentType) + ", application/json"}};
         if (!token.empty())
             headers.emplace("X-KV-Token", token);
         httplib::Result result = client.Post(path, headers, body.dump(), "application/json");

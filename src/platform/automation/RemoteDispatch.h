@@ -15,7 +15,8 @@
 //   POST   /objects/ID     {"kind": K, "member": M, "arguments": [...]}
 //                          K is "invoke", "get", "set" or "has"
 //                          -> [result, [[index, value], ...]] as JSON or binary: the
-//                             result and the arguments the call wrote back
+//                             result and the arguments the call wrote back; binary
+//                             in version 2 for a client whose Accept header names it
 //   DELETE /objects/ID
 // Errors answer a status >= 400 with {"error": message}. A daemon listening
 // beyond loopback speaks HTTPS and wants the header "X-KV-Token: TOKEN" on every
@@ -50,6 +51,8 @@ public:
     QString className() const override;
 
     static constexpr const char* binaryContentType = "application/x-kv-variant";
+    // What a client that reads the binary form's version 2 (tables by column) accepts.
+    static constexpr const char* columnsContentType = "application/x-kv-variant;version=2";
 
 private:
     struct Connection;

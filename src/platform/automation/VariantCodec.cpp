@@ -1,5 +1,7 @@
 #include "platform/automation/VariantCodec.h"
 
+#include "platform/automation/ColumnarTable.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstring>
@@ -11,6 +13,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr char signature[4] = {'K', 'V', 'B', '1'};
+constexpr char columnsSignature[4] = {'K', 'V', 'B', '2'};
 constexpr int maximumDepth = 32;
 
 enum Tag : std::uint8_t {
@@ -23,6 +26,7 @@ enum Tag : std::uint8_t {
     TagBool = 11,
     TagInt64 = 20,
     TagArray = 0x20,
+    TagColumns = 0x21,      // version 2: a table as column blocks (ColumnarTable)
     TagSameAsAbove = 0x7e,
 };
 
@@ -176,7 +180,7 @@ Variant fromJsonValue(const Json& json, int depth)
 
 class Writer {
 public:
-    explicit Writer(QByteArray& out) : out_(out) {}
+    Writer(QByteArray& out, bool columns) : out_(out), columns_(columns) {}
     template <typename T>
     void put(T value) { out_.append(reinterpret_cast<const char*>(&value), sizeof(T)); }
     void putBytes(const void* data, std::size_t size) { out_.append(static_cast<const char*>(data), qsizetype(size)); }
@@ -184,19 +188,35 @@ public:
     void value(const Variant& item, const Variant* above);
 
 private:
+    void arrayBounds(const Variant& item);
+
     QByteArray& out_;
+    bool columns_;
 };
+
+void Writer::arrayBounds(const Variant& item)
+{
+    for (int dimension = 1; dimension <= item.dimensionCount(); ++dimension) {
+        put(std::int32_t(item.lowBound(dimension)));
+        put(std::int32_t(item.highBound(dimension) - item.lowBound(dimension) + 1));
+    }
+}
 
 void Writer::value(const Variant& item, const Variant* above)
 {
+    if (item.isArray() && columns_ && item.dimensionCount() == 2) {
+        put(std::uint8_t(TagColumns));
+        arrayBounds(item);
+        columnar::write(out_, item.arrayElements().data(), std::size_t(item.highBound(1) - item.lowBound(1) + 1),
+                        std::size_t(item.highBound(2) - item.lowBound(2) + 1),
+                        [this](const Variant& cell) { value(cell, nullptr); });
+        return;
+    }
     if (item.isArray()) {
         put(std::uint8_t(TagArray));
         const int dimensions = item.dimensionCount();
         put(std::uint8_t(dimensions));
-        for (int dimension = 1; dimension <= dimensions; ++dimension) {
-            put(std::int32_t(item.lowBound(dimension)));
-            put(std::int32_t(item.highBound(dimension) - item.lowBound(dimension) + 1));
-        }
+        arrayBounds(item);
         const std::vector<Variant>& elements = item.arrayElements();
         const std::size_t rowLength = dimensions == 2 ? std::size_t(item.highBound(2) - item.lowBound(2) + 1) : 0;
         for (std::size_t index = 0; index < elements.size(); ++index) {
@@ -238,7 +258,7 @@ void Writer::value(const Variant& item, const Variant* above)
 
 class Reader {
 public:
-    Reader(const char* data, std::size_t size) : data_(data), size_(size) {}
+    Reader(const char* data, std::size_t size, bool columns) : data_(data), size_(size), columns_(columns) {}
     template <typename T>
     T get()
     {
@@ -257,10 +277,34 @@ public:
     Variant value(int depth, const Variant* above);
 
 private:
+    Variant table(int depth);
+
     const char* data_;
     std::size_t size_;
     std::size_t position_ = 0;
+    bool columns_;
 };
+
+Variant Reader::table(int depth)
+{
+    std::int32_t low[2];
+    std::int32_t count[2];
+    for (int dimension = 0; dimension < 2; ++dimension) {
+        low[dimension] = get<std::int32_t>();
+        count[dimension] = get<std::int32_t>();
+        if (count[dimension] < 0 || low[dimension] == INT32_MIN || low[dimension] > INT32_MAX - count[dimension])
+            malformed("binary packet: array bounds");
+    }
+    const std::size_t rows = std::size_t(count[0]);
+    const std::size_t width = std::size_t(count[1]);
+    need(rows * width); // every cell takes at least one byte in any column block
+    Variant result = Variant::createArray2D(low[0], low[0] + count[0] - 1, low[1], low[1] + count[1] - 1);
+    if (rows == 0 || width == 0)
+        return result;
+    columnar::read(data_, size_, position_, &result.at(low[0], low[1]), rows, width,
+                   [this, depth] { return value(depth + 1, nullptr); });
+    return result;
+}
 
 Variant Reader::value(int depth, const Variant* above)
 {
@@ -290,6 +334,10 @@ Variant Reader::value(int depth, const Variant* above)
         if (!above || above->type() != VarType::String)
             malformed("binary packet: a back reference without a string above");
         return *above;
+    case TagColumns:
+        if (!columns_)
+            break;
+        return table(depth);
     case TagArray: {
         const auto dimensions = get<std::uint8_t>();
         if (dimensions != 1 && dimensions != 2)
@@ -337,12 +385,13 @@ Variant VariantCodec::fromJson(const QByteArray& json)
     return fromJsonValue(parsed, 0);
 }
 
-QByteArray VariantCodec::encode(const Variant& value)
+QByteArray VariantCodec::encode(const Variant& value, Version version)
 {
+    const bool columns = version == Version::Columns;
     QByteArray out;
-    out.reserve(qsizetype(64 + weight(value) * 12));
-    out.append(signature, sizeof(signature));
-    Writer(out).value(value, nullptr);
+    out.reserve(qsizetype(64 + weight(value) * (columns ? 4 : 12)));
+    out.append(columns ? columnsSignature : signature, sizeof(signature));
+    Writer(out, columns).value(value, nullptr);
     return out;
 }
 
@@ -350,7 +399,8 @@ Variant VariantCodec::decode(const QByteArray& bytes)
 {
     if (!isBinary(bytes))
         malformed("binary packet: no signature");
-    Reader reader(bytes.constData() + sizeof(signature), std::size_t(bytes.size()) - sizeof(signature));
+    const bool columns = std::memcmp(bytes.constData(), columnsSignature, sizeof(columnsSignature)) == 0;
+    Reader reader(bytes.constData() + sizeof(signature), std::size_t(bytes.size()) - sizeof(signature), columns);
     Variant result = reader.value(0, nullptr);
     if (!reader.atEnd())
         malformed("binary packet: bytes after the value");
@@ -359,7 +409,9 @@ Variant VariantCodec::decode(const QByteArray& bytes)
 
 bool VariantCodec::isBinary(const QByteArray& bytes)
 {
-    return bytes.size() >= qsizetype(sizeof(signature)) && std::memcmp(bytes.constData(), signature, sizeof(signature)) == 0;
+    return bytes.size() >= qsizetype(sizeof(signature))
+        && (std::memcmp(bytes.constData(), signature, sizeof(signature)) == 0
+            || std::memcmp(bytes.constData(), columnsSignature, sizeof(columnsSignature)) == 0);
 }
 
 std::size_t VariantCodec::weight(const Variant& value)

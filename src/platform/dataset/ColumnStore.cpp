@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QUtf8StringView>
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace kv {
@@ -17,56 +16,6 @@ namespace {
 QDateTime dateFromJulianDay(std::int32_t day)
 {
     return QDateTime(QDate::fromJulianDay(day), QTime(0, 0));
-}
-
-std::size_t utf8Length(QStringView text)
-{
-    std::size_t length = 0;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index].unicode();
-        if (unit < 0x80) {
-            length += 1;
-        } else if (unit < 0x800) {
-            length += 2;
-        } else if (QChar::isHighSurrogate(unit) && index + 1 < text.size()
-                   && QChar::isLowSurrogate(text[index + 1].unicode())) {
-            length += 4;
-            ++index;
-        } else {
-            length += 3;
-        }
-    }
-    return length;
-}
-
-// Qt's own encoder would allocate a QByteArray per cell; this one writes in place.
-void appendUtf8(std::vector<char>& out, QStringView text, std::size_t length)
-{
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    char* write = out.data() + start;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        char32_t code = text[index].unicode();
-        if (code < 0x80) {
-            *write++ = char(code);
-        } else if (code < 0x800) {
-            *write++ = char(0xC0 | (code >> 6));
-            *write++ = char(0x80 | (code & 0x3F));
-        } else if (QChar::isHighSurrogate(code) && index + 1 < text.size()
-                   && QChar::isLowSurrogate(text[index + 1].unicode())) {
-            code = QChar::surrogateToUcs4(char16_t(code), text[++index].unicode());
-            *write++ = char(0xF0 | (code >> 18));
-            *write++ = char(0x80 | ((code >> 12) & 0x3F));
-            *write++ = char(0x80 | ((code >> 6) & 0x3F));
-            *write++ = char(0x80 | (code & 0x3F));
-        } else {
-            if (QChar::isSurrogate(code))
-                code = QChar::ReplacementCharacter;
-            *write++ = char(0xE0 | (code >> 12));
-            *write++ = char(0x80 | ((code >> 6) & 0x3F));
-            *write++ = char(0x80 | (code & 0x3F));
-        }
-    }
 }
 
 template <typename T>
@@ -118,7 +67,7 @@ void ColumnStore::reserve(Row rows)
         case Storage::Int32: column.int32s.reserve(rows); break;
         case Storage::Int64: column.int64s.reserve(rows); break;
         case Storage::Double: column.doubles.reserve(rows); break;
-        case Storage::Text: column.spans.reserve(rows); break;
+        case Storage::Text: column.texts.reserve(rows); break;
         }
     }
 }
@@ -130,8 +79,7 @@ void ColumnStore::shrinkToFit()
         column.int32s.shrink_to_fit();
         column.int64s.shrink_to_fit();
         column.doubles.shrink_to_fit();
-        column.spans.shrink_to_fit();
-        column.arena.shrink_to_fit();
+        column.texts.shrinkToFit();
         column.nulls.shrink_to_fit();
     }
 }
@@ -143,8 +91,7 @@ void ColumnStore::clear()
         column.int32s = {};
         column.int64s = {};
         column.doubles = {};
-        column.spans = {};
-        column.arena = {};
+        column.texts.clear();
         column.nulls = {};
     }
     rowCount_ = 0;
@@ -158,7 +105,7 @@ void ColumnStore::growColumn(Column& column, Row rows)
     case Storage::Int32: column.int32s.resize(rows); break;
     case Storage::Int64: column.int64s.resize(rows); break;
     case Storage::Double: column.doubles.resize(rows); break;
-    case Storage::Text: column.spans.resize(rows); break;
+    case Storage::Text: column.texts.resize(rows); break;
     }
 }
 
@@ -205,26 +152,24 @@ void ColumnStore::appendRows(const std::vector<Variant>& rowMajorValues, int pac
 void ColumnStore::reserveArenas(const std::vector<Variant>& rowMajorValues, std::size_t width,
                                 const std::vector<std::pair<std::size_t, int>>& sources)
 {
-    // Sizing each arena once keeps a large load from doubling its bytes' memory.
-    std::vector<std::size_t> bytes(columns_.size(), 0);
-    bool anyText = false;
-    for (const auto& [columnIndex, source] : sources)
-        anyText = anyText || columns_[columnIndex].storage == Storage::Text;
-    if (!anyText)
+    // Only texts stored plainly take their bytes per cell; a dictionary cannot tell ahead.
+    std::vector<std::pair<std::size_t, int>> plain;
+    for (const auto& source : sources) {
+        const Column& column = columns_[source.first];
+        if (column.storage == Storage::Text && !column.texts.isDictionary())
+            plain.push_back(source);
+    }
+    if (plain.empty())
         return;
+    std::vector<std::size_t> bytes(columns_.size(), 0);
     for (std::size_t offset = 0; offset + width <= rowMajorValues.size(); offset += width) {
-        for (const auto& [columnIndex, source] : sources) {
-            const QString* text = rowMajorValues[offset + std::size_t(source)].stringValue();
-            if (text && columns_[columnIndex].storage == Storage::Text)
-                bytes[columnIndex] += utf8Length(*text);
+        for (const auto& [columnIndex, source] : plain) {
+            if (const QString* text = rowMajorValues[offset + std::size_t(source)].stringValue())
+                bytes[columnIndex] += TextColumn::utf8Length(*text);
         }
     }
-    for (const auto& [columnIndex, source] : sources) {
-        std::vector<char>& arena = columns_[columnIndex].arena;
-        const std::size_t needed = arena.size() + bytes[columnIndex];
-        if (needed > arena.capacity())
-            arena.reserve(std::max(needed, arena.size() == 0 ? 0 : 2 * arena.capacity()));
-    }
+    for (const auto& [columnIndex, source] : plain)
+        columns_[columnIndex].texts.reserveBytes(bytes[columnIndex]);
 }
 
 bool ColumnStore::isNull(int column, Row row) const
@@ -305,33 +250,10 @@ void ColumnStore::storeValue(Column& column, Row row, const Variant& value)
         break;
     default:
         if (const QString* text = value.stringValue())
-            storeText(column, row, *text);
+            column.texts.set(row, *text);
         else
-            storeText(column, row, value.toString());
-        return;
-    }
-    column.nulls[row] = false;
-}
-
-void ColumnStore::storeText(Column& column, Row row, const QString& text)
-{
-    const std::size_t offset = column.arena.size();
-    const std::size_t length = utf8Length(text);
-    if (offset + length > std::numeric_limits<std::uint32_t>::max())
-        throw DataSetError(QStringLiteral("Text storage of a column exceeds its limit"));
-    appendUtf8(column.arena, text, length);
-    column.spans[row] = TextSpan{std::uint32_t(offset), std::uint32_t(length)};
-    // Results repeat their codes from record to record (supplier, currency, unit):
-    // a text equal to the record before shares its bytes. Arena bytes are never
-    // changed in place, so sharing is safe.
-    if (row > 0 && !column.nulls[row - 1]) {
-        const TextSpan previous = column.spans[row - 1];
-        if (previous.length == length
-            && (length == 0
-                || std::memcmp(column.arena.data() + previous.offset, column.arena.data() + offset, length) == 0)) {
-            column.arena.resize(offset);
-            column.spans[row] = previous;
-        }
+            column.texts.set(row, value.toString());
+        break;
     }
     column.nulls[row] = false;
 }
@@ -347,8 +269,7 @@ std::string_view ColumnStore::textView(int columnIndex, Row row) const
     const Column& column = columns_[std::size_t(columnIndex)];
     if (column.storage != Storage::Text || column.nulls[row])
         return {};
-    const TextSpan span = column.spans[row];
-    return std::string_view(column.arena.data() + span.offset, span.length);
+    return column.texts.text(row);
 }
 
 int ColumnStore::compareTexts(std::string_view left, std::string_view right, bool caseInsensitive)
@@ -384,7 +305,7 @@ std::size_t ColumnStore::memoryBytes() const
     for (const Column& column : columns_) {
         total += column.bytes.capacity() + column.int32s.capacity() * sizeof(std::int32_t)
             + column.int64s.capacity() * sizeof(std::int64_t) + column.doubles.capacity() * sizeof(double)
-            + column.spans.capacity() * sizeof(TextSpan) + column.arena.capacity()
+            + column.texts.memoryBytes()
             + column.nulls.capacity() / 8;
     }
     return total;

@@ -2,13 +2,11 @@
 // column, built for results of a million rows.
 //
 // Numbers, booleans, dates and date-times live in plain vectors of their machine
-// type (no heap allocation per cell); texts of a column live in one UTF-8 byte
-// arena with an (offset, length) span per cell (codes and numbers as text, the
-// bulk of a result, take one byte per character); a bitmap per column marks
-// nulls. Texts compare by their UTF-8 bytes, which is code point order.
-// Rows are addressed by their physical row number, which never changes while the
-// store lives, so it can serve as a bookmark. A changed text is appended to the
-// arena (the old characters stay until clear()), which keeps every span valid.
+// type (no heap allocation per cell); texts of a column live in a TextColumn as
+// UTF-8 (repeated codes stored once, each cell a small reference to them); a
+// bitmap per column marks nulls. Texts compare by their UTF-8 bytes, which is
+// code point order. Rows are addressed by their physical row number, which never
+// changes while the store lives, so it can serve as a bookmark.
 //
 // The store knows nothing of fields, states, order or change logs: the data set
 // layers those on top. Values come in and go out as kv::Variant; a value that
@@ -17,6 +15,7 @@
 
 #include "platform/automation/Variant.h"
 #include "platform/dataset/FieldType.h"
+#include "platform/dataset/TextColumn.h"
 
 #include <QString>
 #include <string_view>
@@ -62,10 +61,6 @@ public:
     enum class Storage { Byte, Int32, Int64, Double, Text };
     static Storage storageOf(FieldType type);
 
-    struct TextSpan {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
     struct Column {
         FieldType type = FieldType::String;
         Storage storage = Storage::Text;
@@ -73,8 +68,7 @@ public:
         std::vector<std::int32_t> int32s;
         std::vector<std::int64_t> int64s;
         std::vector<double> doubles;
-        std::vector<TextSpan> spans;
-        std::vector<char> arena;
+        TextColumn texts;
         std::vector<bool> nulls;
     };
     const Column& column(int column) const { return columns_[std::size_t(column)]; }
@@ -82,7 +76,6 @@ public:
 private:
     void growColumn(Column& column, Row rows);
     void storeValue(Column& column, Row row, const Variant& value);
-    void storeText(Column& column, Row row, const QString& text);
     void reserveArenas(const std::vector<Variant>& rowMajorValues, std::size_t width,
                        const std::vector<std::pair<std::size_t, int>>& sources);
 
