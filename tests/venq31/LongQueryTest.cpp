@@ -11,6 +11,7 @@
 #include "appserver/demo/DemoData.h"
 #include "framework/data/TdmKvQuery.h"
 #include "platform/dataset/TClientDataSet.h"
+#include "platform/ui/WaitNotice.h"
 #include "venq31/TdmVenQ31.h"
 #include "venq31/TfrmVenQ31.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <cstdio>
@@ -30,7 +32,7 @@ namespace {
 using kv::server::DemoIdentity;
 
 // Enough payables that their whole query runs well beyond half a second.
-constexpr int bulkPayables = 300'000;
+constexpr int bulkPayables = 200'000;
 
 class LongQuery : public kvtest::StartedModule {
 protected:
@@ -71,9 +73,9 @@ protected:
         page(QStringLiteral("pgBody"), 0);
         set(QStringLiteral("sp01.from"), QString());
         set(QStringLiteral("sp01.to"), QString());
-        dialogs().onWaitShown = whileWaiting;
+        kv::WaitWatcher previous = kv::setWaitWatcher(whileWaiting);
+        const auto restore = qScopeGuard([&previous] { kv::setWaitWatcher(std::move(previous)); });
         pressKeys(QStringLiteral("F9"));
-        dialogs().onWaitShown = nullptr;
     }
 };
 

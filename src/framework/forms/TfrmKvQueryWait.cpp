@@ -6,7 +6,7 @@
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/QueryProgressLine.h"
 #include "framework/forms/QueryWait.h"
-#include "platform/ui/DialogService.h"
+#include "platform/ui/WaitNotice.h"
 
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -44,7 +44,7 @@ std::optional<kv::FetchedQuery> TfrmKvQuery::FetchQuery(TdmKvQuery& module, cons
     line->finish(false);   // what the last query said goes with the next one
     const QScopedValueRollback waiting(queryWaiting_, true);
     kv::QueryWait wait(*window(), fetch, *line);
-    wait.progressShown = [] { kv::DialogService::current().waitShown(); };
+    wait.progressShown = [] { kv::noticeWaitShown(); };
     if (wait.run() == kv::QueryFetch::Outcome::Cancelled)
         return std::nullopt;
     return std::move(fetch.result());

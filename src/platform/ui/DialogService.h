@@ -53,10 +53,6 @@ public:
     virtual DialogButton showMessage(const MessageRequest& request) = 0;
     // Shows a modal form and returns its modal result (QDialog::exec's value).
     virtual int execModal(QDialog& dialog) = 0;
-    // The user's thread now waits for a long call in an event loop of its own,
-    // showing its progress and a way to cancel it (a query): the user may act
-    // until the call ends. A scripted host may play its next lines from here.
-    virtual void waitShown() {}
 
     // The service in force; never null.
     static DialogService& current();

@@ -52,11 +52,4 @@ int DispatchDialogService::execModal(QDialog& dialog)
     return answer.toInt();
 }
 
-void DispatchDialogService::waitShown()
-{
-    const Variant host = hostDialogs();
-    if (host.toDispatch()->hasMember(QStringLiteral("WaitShown")))
-        host.call(QStringLiteral("WaitShown"));
-}
-
 } // namespace kv

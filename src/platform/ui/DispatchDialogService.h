@@ -7,7 +7,6 @@
 //   "ShowMessage"(type name, caption, text, array of button names,
 //                 default button name) -> name of the button pressed
 //   "ExecModal"(dialog objectName, dialog caption) -> modal result, or Empty
-//   "WaitShown"() -> nothing; optional: told when a long call shows its progress
 // An Empty answer means the host leaves the dialog to us: it is shown for real.
 // An answer that names no button raises AutomationError.
 #pragma once
@@ -24,7 +23,6 @@ public:
 
     DialogButton showMessage(const MessageRequest& request) override;
     int execModal(QDialog& dialog) override;
-    void waitShown() override;
 };
 
 } // namespace kv

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
-#include <functional>
 
 namespace kv {
 
@@ -33,13 +32,6 @@ public:
     DialogButton showMessage(const MessageRequest& request) override;
     // Records the form and answers from the modal queue; the form is never shown.
     int execModal(QDialog& dialog) override;
-    // Runs onWaitShown: a test acts while a long call waits (presses Esc ...).
-    void waitShown() override
-    {
-        if (onWaitShown)
-            onWaitShown();
-    }
-    std::function<void()> onWaitShown;
 
     const QList<MessageRequest>& messages() const { return messages_; }
     const QList<ModalRequest>& modals() const { return modals_; }

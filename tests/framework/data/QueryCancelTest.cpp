@@ -189,7 +189,7 @@ TEST(QueryCancel, AClientStatementStopsWhenCancelledFromAnotherThread)
     kv::server::Database database(kvtest::demoDatabase());
     std::future<QString> running = std::async(std::launch::async, [&database] {
         try {
-            database.query(QStringLiteral("SELECT COUNT(*) FROM ACPTA A, ACPTA B, ACPTA C, ACPTA D, ACPTA E"));
+            database.query(QStringLiteral("SELECT COUNT(*) FROM ACPTA A, ACPTA B, ACPTA C"));
             return QStringLiteral("finished");
         } catch (const kv::AutomationError& error) {
             return error.message();
