@@ -10,14 +10,14 @@
 // user's thread only.
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-class QLabel;
-class QPushButton;
 class QStatusBar;
 
 namespace kv {
