@@ -108,8 +108,9 @@ void expectNextQueryRuns(const kv::DispatchPtr& server)
 
 void expectNoStatementRunning(const QString& location)
 {
-    if (kvtest::onPostgreSql())
+    if (kvtest::onPostgreSql()) {
         EXPECT_EQ(kvtest::activePostgreSqlStatements(location), 0);
+    }
 }
 
 int busyStatements(sqlite3* connection)
@@ -132,8 +133,9 @@ TEST(QueryCancel, InProcessTheServerStopsTheStatementAndKeepsNothingOpen)
     EXPECT_EQ(cancelled.outcome, QueryFetch::Outcome::Cancelled);
     EXPECT_LT(cancelled.stopping, stopBound);
     EXPECT_LT(fetch.rowsFetched(), bulkPayables);
-    if (!kvtest::onPostgreSql())
+    if (!kvtest::onPostgreSql()) {
         EXPECT_EQ(busyStatements(server->database().handle()), 0);
+    }
     expectNoStatementRunning(bulkCompany());
     expectNextQueryRuns(server);
 }
