@@ -177,11 +177,7 @@ void ShellSession::showForm()
     modalRunning_ = false;
 }
 
-// The script is done. A dialog still open is closed as Esc would close it, and
-// the session ends only once the command that opened it has returned (the
-// module's code after the dialog runs first, and the form outlives it). Then a
-// modal form is ended (the modal loop returns to run()); otherwise the
-// application's loop is left.
+// `begin KEYS`: the keys' long query lets the script play while it waits.
 void ShellSession::begin(const QString& keys)
 {
     playDuringWait_ = true;
@@ -193,6 +189,11 @@ void ShellSession::begin(const QString& keys)
     formCommands_.key(keys);
 }
 
+// The script is done. A dialog still open is closed as Esc would close it, and
+// the session ends only once the command that opened it has returned (the
+// module's code after the dialog runs first, and the form outlives it). Then a
+// modal form is ended (the modal loop returns to run()); otherwise the
+// application's loop is left.
 void ShellSession::finishScript()
 {
     // A query the script left waiting is cancelled as the user's Esc would.
