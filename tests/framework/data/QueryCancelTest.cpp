@@ -14,9 +14,11 @@
 #include "support/TestDatabase.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -161,14 +163,21 @@ TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
     EXPECT_EQ(cancelled.outcome, QueryFetch::Outcome::Cancelled);
     EXPECT_LT(cancelled.stopping, stopBound);
     {
-        // The daemon took the cancel beside the running call, and the query
-        // ended on the server: its statement stopped with the cancel's
-        // message, or its cursor was closed between two packets.
+        // The daemon took the cancel beside the running call, and the call it
+        // met ended with it: a read whose statement stopped with the cancel's
+        // message, the request (whose statement, on PostgreSQL the whole read,
+        // stopped inside it; no rows were asked for after it), or the cursor
+        // closed between two packets.
         const QMutexLocker lock(&logMutex);
-        EXPECT_FALSE(log.filter(QStringLiteral("KvQueryS.Class1.(cancel) 204")).isEmpty()) << log.join('\n').toStdString();
-        const bool stopped = !log.filter(QStringLiteral("查询已取消")).isEmpty();
-        const bool closed = !log.filter(QStringLiteral("KvQueryS.Class1.ProviderClose 200")).isEmpty();
-        EXPECT_TRUE(stopped || closed) << log.join('\n').toStdString();
+        const QStringList calls = log.filter(QStringLiteral("KvQueryS.Class1."));
+        const qsizetype cancel = calls.indexOf(QRegularExpression(QStringLiteral(".*KvQueryS\\.Class1\\.\\(cancel\\) 204.*")));
+        ASSERT_GE(cancel, 0) << log.join('\n').toStdString();
+        const QStringList after = calls.mid(cancel + 1);
+        const bool ended = std::any_of(after.begin(), after.end(), [](const QString& call) {
+            return call.contains(QStringLiteral("查询已取消")) || call.contains(QStringLiteral(".GetQueryData 200"))
+                || call.contains(QStringLiteral(".ProviderClose 200"));
+        });
+        EXPECT_TRUE(ended) << log.join('\n').toStdString();
     }
     expectNoStatementRunning(bulkCompany());
     expectNextQueryRuns(server);
