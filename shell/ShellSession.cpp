@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <utility>
 
@@ -24,6 +25,10 @@ ShellSession::ShellSession(ShellOptions options)
     ShellDialogs::registerInstance(dialogs_);
     attachServices();
     dialogs_->setModalPlayer([this] { return runner_.keepPlaying(); });
+    dialogs_->setWaitPlayer([this] {
+        if (std::exchange(playDuringWait_, false))
+            waitPlaying_ = runner_.keepPlaying();
+    });
     formCommands_.registerInto(runner_);
     inspectCommands_.registerInto(runner_);
     exportCommand_.registerInto(runner_);
@@ -71,6 +76,7 @@ void ShellSession::registerSessionCommands()
     runner_.addCommand(QStringLiteral("wait"), [this](const QString& milliseconds) {
         runner_.delayNext(milliseconds.toInt());
     });
+    runner_.addCommand(QStringLiteral("begin"), [this](const QString& keys) { begin(keys); });
     runner_.addCommand(QStringLiteral("freeform"), [this](const QString& arguments) {
         controller_->FreeForm(arguments.trimmed().compare(QLatin1String("silent"), Qt::CaseInsensitive) == 0);
     });
@@ -172,6 +178,18 @@ void ShellSession::showForm()
     modalRunning_ = false;
 }
 
+// `begin KEYS`: the keys' long query lets the script play while it waits.
+void ShellSession::begin(const QString& keys)
+{
+    playDuringWait_ = true;
+    const auto done = qScopeGuard([this] {
+        playDuringWait_ = false;
+        waitPlaying_ = false;
+        waitCancelled_ = false;
+    });
+    formCommands_.key(keys);
+}
+
 // The script is done. A dialog still open is closed as Esc would close it, and
 // the session ends only once the command that opened it has returned (the
 // module's code after the dialog runs first, and the form outlives it). Then a
@@ -179,6 +197,9 @@ void ShellSession::showForm()
 // application's loop is left.
 void ShellSession::finishScript()
 {
+    // A query the script left waiting is cancelled as the user's Esc would.
+    if (waitPlaying_ && !std::exchange(waitCancelled_, true))
+        formCommands_.key(QStringLiteral("Escape"));
     QWidget* dialog = formCommands_.dialog();
     if (dialog) {
         const QString className = DialogOnTop::className(*dialog);

@@ -11,7 +11,9 @@
 // database (ShellOptions). Session commands besides the form's (FormCommands):
 // "answer BUTTON" and "pick ROW[,ROW...]|ok|cancel" queue the answer for the next
 // message box (ShellDialogs), and for the next service window (WindowPicks);
-// "wait MS", "freeform [silent]", "isfreed", "session"; "lookup KEY [SECOND [list]]"
+// "wait MS", "begin KEYS" (presses KEYS; when they start a query that shows its
+// progress, the next lines run while it waits, and a script that ends then
+// cancels it as Esc would), "freeform [silent]", "isfreed", "session"; "lookup KEY [SECOND [list]]"
 // opens the lookup window as a form's F2 would and prints the answer's row count. An error of GetController or Init is printed as
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
@@ -48,6 +50,7 @@ private:
     void attachServices();
     void lookUp(const QString& arguments);
     void finishScript();
+    void begin(const QString& keys);
     int endSession();
 
     kv::Variant startArray() const;
@@ -65,6 +68,9 @@ private:
     ExportCommand exportCommand_{[this] { return controller_.get(); }};
     ChartCommand chartCommand_{formCommands_};
     bool modalRunning_ = false;
+    bool playDuringWait_ = false;   // `begin` pressed keys that may start a long query
+    bool waitPlaying_ = false;      // the script plays while that query waits
+    bool waitCancelled_ = false;
 };
 
 } // namespace kvshell

@@ -3,6 +3,7 @@
 #include "appserver/daemon/ConnectionWatch.h"
 #include "appserver/daemon/RequestDecoder.h"
 #include "appserver/objects/ServerClasses.h"
+#include "platform/automation/CancellableCall.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/RemoteDispatch.h"
 #include "platform/automation/VariantCodec.h"
@@ -178,6 +179,7 @@ struct HttpDaemon::Impl {
     void createObject(const httplib::Request& request, httplib::Response& response);
     void callObject(const httplib::Request& request, httplib::Response& response);
     void releaseObject(const httplib::Request& request, httplib::Response& response);
+    void cancelCall(const httplib::Request& request, httplib::Response& response);
     void install();
 
     DaemonOptions options;
@@ -269,6 +271,22 @@ void HttpDaemon::Impl::callObject(const httplib::Request& request, httplib::Resp
     log(request, what, response, timer.nsecsElapsed() / 1000);
 }
 
+// Runs beside the call it stops: the object's call lock is not taken.
+void HttpDaemon::Impl::cancelCall(const httplib::Request& request, httplib::Response& response)
+{
+    const QString id = QString::fromStdString(request.matches[1].str());
+    const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
+    const QString what = (entry ? entry->object->className() : QStringLiteral("(unknown object)")) + QStringLiteral(".(cancel)");
+    if (entry) {
+        if (CancellableCall* cancellation = cancellationOf(entry->object.get()))
+            cancellation->cancelRunningCall();
+        response.status = 204;
+    } else {
+        answerError(response, 404, QStringLiteral("Server object %1 does not exist").arg(id));
+    }
+    log(request, what, response, 0);
+}
+
 void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::Response& response)
 {
     const QString id = QString::fromStdString(request.matches[1].str());
@@ -306,6 +324,7 @@ void HttpDaemon::Impl::install()
     };
     server.Post("/objects", served(&Impl::createObject));
     server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::callObject));
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", served(&Impl::cancelCall));
     server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::releaseObject));
     // The library listens with a backlog of 5, which drops connections when a
     // crowd of clients arrives at once; the socket is remembered here so that

@@ -247,11 +247,37 @@ int Database::authorize(void* self, int action, const char* first, const char* s
 int Database::checkDeadline(void* self)
 {
     auto* database = static_cast<Database*>(self);
+    if (database->cancelRequested_.load(std::memory_order_relaxed)) {
+        database->refusal_ = cancelledMessage();
+        return 1;
+    }
     if (database->timeLimitMilliseconds_ > 0 && std::chrono::steady_clock::now() > database->deadline_) {
         database->refusal_ = QStringLiteral("查询超时: 超过 %1 秒").arg(database->timeLimitMilliseconds_ / 1000.0);
         return 1;
     }
     return 0;
+}
+
+QString Database::cancelledMessage()
+{
+    return QStringLiteral("查询已取消");
+}
+
+// The progress handler stops a SQLite statement at its next check. An
+// interrupt of the connection would do it too, but it would also stop every
+// statement started while another cursor of the connection is still open.
+void Database::cancelClientStatement() noexcept
+{
+    cancelRequested_.store(true);
+    if (pg_)
+        pg_->cancelClientStatement();
+}
+
+void Database::clearCancel() noexcept
+{
+    cancelRequested_.store(false);
+    if (pg_)
+        pg_->clearCancel();
 }
 
 void Database::startClock(const QueryLimits& limits)

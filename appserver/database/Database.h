@@ -21,7 +21,11 @@
 // guard (WriteAccess), so a statement that fails at any step, binding a value
 // included, leaves no statement open and the authorizer read-only again.
 //
-// A Database is used by one thread at a time (each server object owns its own).
+// A Database is used by one thread at a time (each server object owns its own),
+// with one exception: `cancelClientStatement` may be called from any thread
+// while the Database is alive. It stops the client statement running now (or
+// the next one the current call starts) with DatabaseError "查询已取消"; the
+// owning thread clears the request with `clearCancel` before a new call.
 #pragma once
 
 #include "appserver/database/ReadCursor.h"
@@ -30,6 +34,7 @@
 #include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -104,6 +109,12 @@ public:
         rollbackUnlessCommitted.dismiss();
     }
 
+    // Stops the client statement of the running call; any thread.
+    void cancelClientStatement() noexcept;
+    // Forgets a cancel meant for an earlier call; the owning thread, between calls.
+    void clearCancel() noexcept;
+    static QString cancelledMessage();
+
     // Direct access for the demo generator and the benchmark baseline (on
     // PostgreSQL: the empty SQLite schema that checks client statements).
     sqlite3* handle() const { return connection_.get(); }
@@ -156,6 +167,7 @@ private:
     QStringList* tablesRead_ = nullptr;  // collects instead of checking
     std::chrono::steady_clock::time_point deadline_;
     int timeLimitMilliseconds_ = 0;
+    std::atomic<bool> cancelRequested_{false};
 };
 
 } // namespace kv::server

@@ -1,5 +1,6 @@
 #include "appserver/database/PgConnection.h"
 
+#include "appserver/database/Database.h"
 #include "appserver/database/PgCursor.h"
 #include "appserver/database/PgDialect.h"
 #include "appserver/database/Schema.h"
@@ -137,6 +138,8 @@ void PgConnection::fail(const pg_result* result, const QueryLimits* limits)
 {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
+    if (limits && code == "57014" && cancelRequested_.load())
+        throw DatabaseError(Database::cancelledMessage());
     if (limits && code == "57014")
         throw DatabaseError(QStringLiteral("查询超时: 超过 %1 秒").arg(limits->timeLimitMilliseconds / 1000.0));
     if (limits && (code == "25006" || code == "42501"))
@@ -185,6 +188,47 @@ void PgConnection::drain()
     }
 }
 
+class PgConnection::RunningStatement {
+public:
+    explicit RunningStatement(PgConnection& connection) : connection_(connection)
+    {
+        const std::lock_guard lock(connection_.cancelMutex_);
+        connection_.runningCancel_.reset(PQgetCancel(connection_.connection_.get()));
+        if (connection_.cancelRequested_.load())
+            connection_.sendCancel();
+    }
+    ~RunningStatement()
+    {
+        const std::lock_guard lock(connection_.cancelMutex_);
+        connection_.runningCancel_.reset();
+    }
+    RunningStatement(const RunningStatement&) = delete;
+    RunningStatement& operator=(const RunningStatement&) = delete;
+
+private:
+    PgConnection& connection_;
+};
+
+void PgConnection::cancelClientStatement() noexcept
+{
+    cancelRequested_.store(true);
+    const std::lock_guard lock(cancelMutex_);
+    sendCancel();
+}
+
+void PgConnection::clearCancel() noexcept
+{
+    cancelRequested_.store(false);
+}
+
+void PgConnection::sendCancel() noexcept
+{
+    if (!runningCancel_)
+        return;
+    char ignored[256];
+    PQcancel(runningCancel_.get(), ignored, sizeof ignored);
+}
+
 std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, const QString& spelling,
                                                      const std::vector<Variant>& parameters, const QueryLimits& limits)
 {
@@ -200,12 +244,15 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
     run(QByteArrayLiteral("SET LOCAL ROLE ").append(readerRole).constData());
     run(QByteArray("SET LOCAL statement_timeout = ").append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds))).constData());
 
+    if (cancelRequested_.load())
+        throw DatabaseError(Database::cancelledMessage());
     const BoundParameters bound(parameters);
     const QByteArray text = statement.toUtf8();
     if (!PQsendQueryParams(connection_.get(), text.constData(), bound.count(), nullptr, bound.pointers.data(), nullptr,
                            nullptr, 0))
         fail(nullptr, &limits);
     PQsetSingleRowMode(connection_.get());
+    const RunningStatement running(*this);
 
     std::unique_ptr<PgCursor> cursor;
     PgResult failure;

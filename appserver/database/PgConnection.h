@@ -15,14 +15,19 @@
 // throw never leaves the session read-only, under the reading role or inside
 // a transaction.
 //
-// Used by one thread at a time, like the Database that owns it.
+// Used by one thread at a time, like the Database that owns it, except for
+// `cancelClientStatement`, which any thread may call: it cancels the client
+// statement streaming now on the database server (a cancel request, as libpq
+// sends it, for this connection's backend), or the next one this call starts.
 #pragma once
 
 #include "appserver/database/PgHandles.h"
 #include "appserver/database/ReadCursor.h"
 
 #include <QHash>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace kv::server {
 
@@ -49,7 +54,13 @@ public:
     void commit();
     void rollback();
 
+    void cancelClientStatement() noexcept;
+    void clearCancel() noexcept;
+
 private:
+    // Publishes the running statement's cancel handle for the life of the scope.
+    class RunningStatement;
+    void sendCancel() noexcept;   // with cancelMutex_ held
     void reconnectWhenLost();
     PgResult run(const char* simpleStatements);        // raises unless it succeeded
     void runIgnoringFailure(const char* simpleStatements);
@@ -59,6 +70,9 @@ private:
 
     PgConnectionHandle connection_;
     QHash<QString, QByteArray> prepared_;
+    std::mutex cancelMutex_;
+    PgCancel runningCancel_;            // while a client statement streams
+    std::atomic<bool> cancelRequested_{false};
 };
 
 } // namespace kv::server

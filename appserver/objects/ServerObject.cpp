@@ -2,6 +2,8 @@
 
 #include "platform/automation/ProviderProtocol.h"
 
+#include <QScopeGuard>
+
 namespace kv::server {
 
 ServerObject::ServerObject(const QString& progId, std::shared_ptr<Database> database)
@@ -24,6 +26,20 @@ ServerObject::ServerObject(const QString& progId, std::shared_ptr<Database> data
         return providers_.apply(argument(arguments, 0).toString(), argument(arguments, 1),
                                 maxErrors.isEmptyOrNull() ? -1 : maxErrors.toInt());
     });
+}
+
+Variant ServerObject::invoke(const QString& name, std::vector<Variant>& arguments)
+{
+    database_->clearCancel();
+    callRunning_.store(true);
+    const auto finished = qScopeGuard([this] { callRunning_.store(false); });
+    return DispatchObject::invoke(name, arguments);
+}
+
+void ServerObject::cancelRunningCall() noexcept
+{
+    if (callRunning_.load())
+        database_->cancelClientStatement();
 }
 
 std::vector<Variant> ServerObject::spread(const std::vector<Variant>& arguments)

@@ -46,6 +46,8 @@ public:
     QAction* action(const QString& name) const;
     // The modal dialog shown over the form, or null.
     QWidget* dialog() const;
+    // "key KEYS": presses KEYS where the toolkit sends a typed key.
+    void key(const QString& keys);
 
 private:
     std::uintptr_t formHandle() const;
@@ -57,7 +59,6 @@ private:
     QWidget* windowInUse() const;
 
     void focus(const QString& name);
-    void key(const QString& keys);
     void click(const QString& arguments);
     void doubleClick(const QString& arguments);
     void page(const QString& arguments);

@@ -23,6 +23,11 @@ ShellDialogs::ShellDialogs(bool scripted)
     , scripted_(scripted)
 {
     addMethod(QStringLiteral("ShowMessage"), [this](std::vector<kv::Variant>& arguments) { return ShowMessage(arguments); });
+    addMethod(QStringLiteral("WaitShown"), [this](std::vector<kv::Variant>&) {
+        if (waitPlayer_)
+            waitPlayer_();
+        return kv::Variant();
+    });
     addMethod(QStringLiteral("ExecModal"), [this](std::vector<kv::Variant>& arguments) { return ExecModal(arguments); });
     addMethod(QStringLiteral("SaveFileName"),
               [this](std::vector<kv::Variant>& arguments) { return SaveFileName(arguments); });

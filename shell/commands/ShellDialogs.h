@@ -33,6 +33,9 @@ public:
     // it (it is shown), false when it is to be answered from the queue.
     using ModalPlayer = std::function<bool()>;
     void setModalPlayer(ModalPlayer player) { modalPlayer_ = std::move(player); }
+    // Told when the module waits for a long call with its progress shown
+    // ("WaitShown"), so a script may act meanwhile (the `begin` command).
+    void setWaitPlayer(std::function<void()> player) { waitPlayer_ = std::move(player); }
 
     // Registers this object under progId() in the class factory.
     static void registerInstance(const std::shared_ptr<ShellDialogs>& dialogs);
@@ -52,6 +55,7 @@ private:
     bool scripted_;
     QQueue<QString> answers_;
     ModalPlayer modalPlayer_;
+    std::function<void()> waitPlayer_;
 };
 
 } // namespace kvshell

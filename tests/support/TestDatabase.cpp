@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +83,24 @@ QString postgreSqlDemoClone()
     }
     all.names << name;
     return QStringLiteral("pg:%1 dbname=%2").arg(serverSettings(), name);
+}
+
+int activePostgreSqlStatements(const QString& location)
+{
+    const QByteArray settings = location.mid(location.indexOf(QLatin1Char(':')) + 1).toUtf8();
+    PGconn* connection = PQconnectdb(settings.constData());
+    int active = -1;
+    if (PQstatus(connection) == CONNECTION_OK) {
+        PGresult* result = PQexec(connection, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                              " AND state = 'active' AND pid <> pg_backend_pid()");
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
+            active = std::atoi(PQgetvalue(result, 0, 0));
+        PQclear(result);
+    }
+    if (active < 0)
+        ADD_FAILURE() << "cannot read pg_stat_activity: " << PQerrorMessage(connection);
+    PQfinish(connection);
+    return active;
 }
 
 QString demoCopy(const QString& source, const QString& target)

@@ -19,5 +19,8 @@ QString postgreSqlDemoClone();
 // A demo database a test may change: the SQLite file `source` copied to
 // `target`, or on PostgreSQL a fresh clone. Empty when that failed.
 QString demoCopy(const QString& source, const QString& target);
+// Statements running now in the PostgreSQL database of a location ("pg:..."),
+// besides this question; -1 (and a test failure) when it cannot be asked.
+int activePostgreSqlStatements(const QString& location);
 
 } // namespace kvtest

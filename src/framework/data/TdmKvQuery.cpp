@@ -2,10 +2,12 @@
 
 #include "environment/AlertLog.h"
 #include "framework/data/ColumnSortCycle.h"
+#include "framework/data/FetchedPacketServer.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/YearMonthMask.h"
 #include "platform/automation/ClassFactory.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 using kv::Variant;
@@ -118,6 +120,15 @@ void TdmKvQuery::OpenBody()
     cdsBody_->Close();
     cdsBody_->Open();
     ApplyCodePageConversion(*cdsBody_);
+}
+
+void TdmKvQuery::OpenBodyFrom(kv::Variant packet)
+{
+    FetchedPacketServer fetched(std::move(packet));
+    TCustomRemoteServer* own = cdsBody_->RemoteServer();
+    const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
+    cdsBody_->SetRemoteServer(&fetched);
+    OpenBody();
 }
 
 void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)

@@ -53,6 +53,9 @@ public:
     void OpenDataSets() override;
     // Reads the rows of the last query into cdsBody (closed first).
     void OpenBody();
+    // Opens cdsBody (closed first) from a packet holding every row of the last
+    // query, fetched already (QueryFetch); cdsBody keeps its own connection.
+    void OpenBodyFrom(kv::Variant packet);
 
     void MIDASAfterDisconnect(TSocketConnection& connection);
     void cdsMainAfterScroll(TClientDataSet& dataSet) override;

@@ -19,9 +19,17 @@
 // condition is lost or changes the shape of the SQL: values are quoted with their
 // quotes doubled. The screen cursor is restored on every way out of a query.
 // The result page cannot be entered before a query has produced rows.
+//
+// A query runs its server calls on a worker thread (QueryWait, which says what
+// that thread may touch: the query server object and nothing of this form);
+// the form, its data module and the result data set stay on the user's thread.
+// A query still running after half a second shows its progress in the status
+// bar with a cancel button; Esc or the button cancels it on the server, and
+// the previous result, its footer and the page shown stay as they were.
 #pragma once
 
 #include "framework/data/DateTextSettings.h"
+#include "framework/data/QueryFetch.h"
 #include "framework/data/ResultNumberFormats.h"
 #include "framework/forms/RangePanel.h"
 #include "framework/forms/TfrmSingle.h"
@@ -34,6 +42,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -45,6 +54,7 @@ class TdmKvQuery;
 
 namespace kv {
 class PageConditionBuilder;
+class QueryProgressLine;
 }
 
 class TfrmKvQuery : public TfrmSingle {
@@ -179,8 +189,13 @@ protected:
     void DOGetText(TField& field, QString& text, bool displayText);
     void DOSetText(TField& field, const QString& text);
 
-    // Fetches the result of an accepted request; true when rows arrived.
-    virtual bool FetchResult();
+    // Loads the result of an accepted request, fetched already; true when rows arrived.
+    virtual bool FetchResult(kv::FetchedQuery& fetched);
+    // Sends the request and reads its result away from the user's thread (the
+    // window stays live, a long query shows its progress and can be
+    // cancelled); nothing when the user cancelled it, which the status line
+    // then says. The result data set is not touched.
+    std::optional<kv::FetchedQuery> FetchQuery(TdmKvQuery& module, const kv::Variant& request);
     // Where the currency of a row's `amountField` is named and which of its
     // decimals the amount takes; by default the amount decimals of the company
     // currency.
@@ -235,6 +250,7 @@ private:
     QString QueryText(const char* key, const QString& defaultText) const;
     void ShowWarning(const QString& text);
     bool HandleResultKeys(QKeyEvent* event);
+    kv::QueryProgressLine* ProgressLine();
     void RestoreHeadHeight();
     // The screen around the pages: the status bar counts the result's rows on the
     // result page, Alt+1... reach the pages and the result's columns fit their texts.
@@ -258,6 +274,8 @@ private:
     FieldHandler onDateFieldExit_;
     std::shared_ptr<kv::PageConditionBuilder> conditionBuilder_;
     QList<QComboBox*> boundCombos_;
+    kv::QueryProgressLine* progressLine_ = nullptr;   // owned by the status bar
+    bool queryWaiting_ = false;   // a query's server calls are under way
     int changingFrom_ = 0;
     bool revertingPage_ = false;
 };

@@ -164,6 +164,10 @@ bool TfrmKvQuery::FocusBody()
 
 void TfrmKvQuery::RunQuery()
 {
+    // A command that reaches the form while its query waits (a menu item
+    // triggered by a host) does not start a second one.
+    if (queryWaiting_)
+        return;
     const kv::HourglassCursor hourglass;
     const int page = ActivePageIndex();
     // What a module prepared for this one query (its page argument, a switched-off
@@ -192,16 +196,20 @@ void TfrmKvQuery::RunQuery()
 
     ForgetQueryPreparation(page);
     PageArguments[page] = kv::Variant::null();
-    PrepareBodyControls();
-    QueriedPage = page;
-    UpdateFooterPanels();
 
     // A server that went away is logged in on again first; a failure here is the
     // handler's, reported where the query was asked for.
     ResumeServerSession();
-    kv::Variant answer;
-    const bool accepted = module->QueryServer.call(QStringLiteral("GetQueryData"), {request, answer}).toBool();
-    const bool hasRows = accepted && FetchResult();
+    // Until the answer is here nothing of the previous result changes, so a
+    // cancelled (or failed) query leaves it as it was.
+    std::optional<kv::FetchedQuery> fetched = FetchQuery(*module, request);
+    if (!fetched)
+        return;
+    PrepareBodyControls();
+    QueriedPage = page;
+    UpdateFooterPanels();
+    const bool accepted = fetched->accepted;
+    const bool hasRows = accepted && FetchResult(*fetched);
     ShowServerAnswer(accepted, hasRows);
     ForceRelayout();
     if (hasRows)
@@ -279,16 +287,15 @@ void TfrmKvQuery::ShowResult()
     gdMain_->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfrmKvQuery::FetchResult()
+bool TfrmKvQuery::FetchResult(kv::FetchedQuery& fetched)
 {
     TdmKvQuery& module = *QueryModule();
     TClientDataSet& result = *module.cdsBody();
-    result.Close();
-    ServerSql = module.QueryServer.call(QStringLiteral("SQLCommand")).toString();
-    LabelText = module.QueryServer.call(QStringLiteral("DisplayLabels")).toString().remove(QStringLiteral("\r\n"));
-    OrderByFields = module.QueryServer.call(QStringLiteral("OrderBy")).toString();
-    module.OpenBody();
-    ServerVersionInfo = module.QueryServer.call(QStringLiteral("ProgVerS")).toString();
+    ServerSql = fetched.sql;
+    LabelText = fetched.labels.remove(QStringLiteral("\r\n"));
+    OrderByFields = fetched.orderBy;
+    module.OpenBodyFrom(std::move(fetched.resultPacket));
+    ServerVersionInfo = fetched.version;
 
     const auto withFixed = [](const QString& pageList, const QString& fixed) {
         return fixed.isEmpty() ? pageList : pageList + QLatin1Char(';') + fixed;

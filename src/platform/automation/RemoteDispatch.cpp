@@ -45,9 +45,16 @@ QString transportFailure(httplib::Error error)
 struct RemoteDispatch::Connection {
     Connection(const QString& host, int port, const RemoteOptions& options)
         : address(QStringLiteral("%1:%2").arg(host).arg(port)),
-          client(QStringLiteral("%1://%2:%3").arg(options.tls ? QStringLiteral("https") : QStringLiteral("http"), host)
-                     .arg(port).toStdString()),
-          token(options.token.toStdString())
+          baseUrl(QStringLiteral("%1://%2:%3").arg(options.tls ? QStringLiteral("https") : QStringLiteral("http"), host)
+                      .arg(port).toStdString()),
+          client(baseUrl),
+          token(options.token.toStdString()),
+          settings(options)
+    {
+        configure(client, options);
+    }
+
+    static void configure(httplib::Client& client, const RemoteOptions& options)
     {
         if (options.tls) {
             client.enable_server_certificate_verification(true);
@@ -68,6 +75,25 @@ struct RemoteDispatch::Connection {
                 if (::inet_pton(AF_INET, local.c_str(), &address.sin_addr) == 1)
                     ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
             });
+    }
+
+    // The call on `path` is running on the kept connection (whose lock it
+    // holds): the cancel goes on a connection of its own, briefly, so it never
+    // waits for the call it is to stop.
+    void cancel(const std::string& path) noexcept
+    {
+        try {
+            httplib::Client side(baseUrl);
+            configure(side, settings);
+            side.set_connection_timeout(2, 0);
+            side.set_read_timeout(5, 0);
+            httplib::Headers headers;
+            if (!token.empty())
+                headers.emplace("X-KV-Token", token);
+            side.Post(path, headers, std::string(), "application/json");
+        } catch (...) {
+            // A cancel that cannot be delivered leaves the call to end by itself.
+        }
     }
 
     httplib::Result post(const std::string& path, const Json& body)
@@ -105,9 +131,11 @@ struct RemoteDispatch::Connection {
 
     static constexpr std::chrono::milliseconds reuseWindow{2000};
     QString address;
+    std::string baseUrl;
     std::mutex mutex;
     httplib::Client client;
     std::string token;
+    RemoteOptions settings;
     std::chrono::steady_clock::time_point lastExchange;
 };
 
@@ -172,6 +200,11 @@ Variant RemoteDispatch::call(const char* kind, const QString& member, std::vecto
         }
     }
     return answer.at(answer.lowBound());
+}
+
+void RemoteDispatch::cancelRunningCall() noexcept
+{
+    connection_->cancel("/objects/" + objectId_.toStdString() + "/cancel");
 }
 
 Variant RemoteDispatch::invoke(const QString& name, std::vector<Variant>& arguments)

@@ -18,11 +18,14 @@
 //                             result and the arguments the call wrote back; binary
 //                             in version 2 for a client whose Accept header names it
 //   DELETE /objects/ID
+//   POST   /objects/ID/cancel                            -> 204: the call running on
+//                          the object stops its statement and fails (CancellableCall)
 // Errors answer a status >= 400 with {"error": message}. A daemon listening
 // beyond loopback speaks HTTPS and wants the header "X-KV-Token: TOKEN" on every
 // request (RemoteOptions).
 #pragma once
 
+#include "platform/automation/CancellableCall.h"
 #include "platform/automation/Dispatch.h"
 
 #include <memory>
@@ -39,7 +42,7 @@ struct RemoteOptions {
     QString localAddress;             // the address of this end (a machine with several); empty: any
 };
 
-class RemoteDispatch : public Dispatch {
+class RemoteDispatch : public Dispatch, public CancellableCall {
 public:
     static DispatchPtr create(const QString& host, int port, const QString& progId, const RemoteOptions& options = {});
     ~RemoteDispatch() override;
@@ -49,6 +52,8 @@ public:
     void setProperty(const QString& name, const Variant& value) override;
     bool hasMember(const QString& name) const override;
     QString className() const override;
+    // Sends the cancel on a connection of its own; returns when the daemon has it.
+    void cancelRunningCall() noexcept override;
 
     static constexpr const char* binaryContentType = "application/x-kv-variant";
     // What a client that reads the binary form's version 2 (tables by column) accepts.

@@ -1,7 +1,10 @@
 #include "platform/dataset/TSocketConnection.h"
 
+#include "platform/automation/CancellableCall.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/dataset/TSimpleObjectBroker.h"
+
+#include <QThread>
 
 using kv::AutomationError;
 using kv::DispatchPtr;
@@ -17,11 +20,24 @@ bool isLostConnection(const QString& message)
         || (message.startsWith(QLatin1String("Server object ")) && message.contains(QLatin1String("does not exist")));
 }
 
+// Runs `work` on the thread of `connection` (the user's thread), waiting for it:
+// a call made on a worker thread (a query's) tells the connection from there.
+template <typename Work>
+void onConnectionThread(TSocketConnection* connection, Work work)
+{
+    if (QThread::currentThread() == connection->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(connection, work, Qt::BlockingQueuedConnection);
+}
+
 // Passes every call to the server object and turns a lost connection into a
 // clear error, after telling the connection. Once lost, its calls go on to
 // whatever object the connection opens next, so holders of this object need not
-// ask for a new one.
-class ConnectionGuard : public kv::Dispatch, public std::enable_shared_from_this<ConnectionGuard> {
+// ask for a new one. A call may come from a worker thread (a query's): the
+// connection is then told on its own thread; a cancel goes to the object.
+class ConnectionGuard : public kv::Dispatch, public kv::CancellableCall,
+                        public std::enable_shared_from_this<ConnectionGuard> {
 public:
     ConnectionGuard(DispatchPtr inner, TSocketConnection* connection)
         : inner_(std::move(inner)), connection_(connection),
@@ -52,6 +68,11 @@ public:
             .toBool();
     }
     QString className() const override { return inner_->className(); }
+    void cancelRunningCall() noexcept override
+    {
+        if (kv::CancellableCall* cancellation = kv::cancellationOf(inner_.get()))
+            cancellation->cancelRunningCall();
+    }
 
 private:
     template <typename Call>
@@ -67,10 +88,12 @@ private:
             lost_ = true;
             QString message = QStringLiteral("Connection to the application server %1 was lost: %2")
                                   .arg(description_, error.message());
-            if (connection_) {
-                connection_->ConnectionLost();
-                if (const QString next = connection_->NextAddress(); !next.isEmpty())
-                    message += QStringLiteral("; the next call goes to %1:%2").arg(next).arg(connection_->Port());
+            if (TSocketConnection* connection = connection_) {
+                onConnectionThread(connection, [connection, &message] {
+                    connection->ConnectionLost();
+                    if (const QString next = connection->NextAddress(); !next.isEmpty())
+                        message += QStringLiteral("; the next call goes to %1:%2").arg(next).arg(connection->Port());
+                });
             }
             throw AutomationError(message);
         }
@@ -83,7 +106,18 @@ private:
             throw AutomationError(QStringLiteral("Connection to the application server %1 was lost").arg(description_));
         // Reopening may make the owner drop its last reference to this object.
         const std::shared_ptr<ConnectionGuard> keepAlive = shared_from_this();
-        const DispatchPtr successor = connection_->appServer();
+        DispatchPtr successor;
+        QString failure;
+        TSocketConnection* connection = connection_;
+        onConnectionThread(connection, [connection, &successor, &failure] {
+            try {
+                successor = connection->appServer();
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        });
+        if (!successor)
+            throw AutomationError(failure);
         return call(*successor);
     }
 
