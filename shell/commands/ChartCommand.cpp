@@ -20,7 +20,7 @@ QString number(double value)
 
 // The category labels along the chart's horizontal axis that `series` uses, if
 // it is a category axis.
-QStringList categoriesOf(const QAbstractSeries& series)
+QStringList categoriesOf(QAbstractSeries& series)
 {
     for (QAbstractAxis* axis : series.attachedAxes()) {
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis); categories && axis->orientation() == Qt::Horizontal)

@@ -12,6 +12,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QPixmap>
 #include <QSaveFile>
@@ -22,8 +23,8 @@
 namespace {
 
 const QString ExportCaption = QStringLiteral("导出图片");
-// More categories than this stand upright, so each label keeps its whole text.
-constexpr int LevelLabels = 12;
+// The part of the chart's width its plot area takes, about, beside the two value axes.
+constexpr double PlotShare = 0.7;
 
 enum SeriesIndex { BarSeries = 0, LineSeries = 1 };
 
@@ -136,8 +137,6 @@ void TDBBarLineChart::ShowCategories(const QList<kv::ChartCategory>& categories)
     auto* months = new QBarCategoryAxis;
     months->append(categoryLabels_);
     months->setTitleText(LabelOf(categoryField_));
-    if (categoryLabels_.size() > LevelLabels)
-        months->setLabelsAngle(-90);
     picture->addAxis(months, Qt::AlignBottom);
     barSeries->attachAxis(months);
     line->attachAxis(months);
@@ -149,10 +148,35 @@ void TDBBarLineChart::ShowCategories(const QList<kv::ChartCategory>& categories)
     line->attachAxis(lineAxis);
     setLabelFormat(*barAxis);
     setLabelFormat(*lineAxis);
+    FitCategoryLabels();
 
     connect(bars, &QBarSet::hovered, this, [this](bool shown, int index) { ShowToolTip(BarSeries, index, shown); });
     connect(line, &QLineSeries::hovered, this,
             [this](const QPointF& point, bool shown) { ShowToolTip(LineSeries, qRound(point.x()), shown); });
+}
+
+void TDBBarLineChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    FitCategoryLabels();
+}
+
+// Category labels stand upright when they would not fit side by side, so each
+// keeps its whole text.
+void TDBBarLineChart::FitCategoryLabels()
+{
+    const QList<QAbstractAxis*> axes = chart()->axes(Qt::Horizontal);
+    for (QAbstractAxis* axis : axes) {
+        auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
+        if (!categories || categories->count() == 0)
+            continue;
+        const QFontMetrics metrics(categories->labelsFont());
+        int widest = 0;
+        for (const QString& label : categories->categories())
+            widest = qMax(widest, metrics.horizontalAdvance(label));
+        const double room = width() * PlotShare / categories->count();
+        categories->setLabelsAngle(widest + 2 * metrics.averageCharWidth() > room ? -90 : 0);
+    }
 }
 
 TField* TDBBarLineChart::FieldNamed(const QString& name) const

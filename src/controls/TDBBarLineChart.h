@@ -61,8 +61,12 @@ public:
     QString WritePicture(const QString& fileName);
     QAction* ExportAction() const { return exportAction_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void HandleDataEvent(int event);
+    void FitCategoryLabels();
     void ShowCategories(const QList<kv::ChartCategory>& categories);
     TField* FieldNamed(const QString& name) const;
     QString TextOf(const QString& fieldName, double value) const;

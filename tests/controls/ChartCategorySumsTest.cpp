@@ -27,9 +27,9 @@ class ChartSums : public ::testing::TestWithParam<SumsCase> {
 protected:
     void fill(const std::vector<MonthRow>& rows)
     {
-        dataSet.FieldDefs().Add(QStringLiteral("LB003"), FieldType::String, 6);
-        dataSet.FieldDefs().Add(QStringLiteral("LB004"), FieldType::Float);
-        dataSet.FieldDefs().Add(QStringLiteral("LB005"), FieldType::Float);
+        dataSet.FieldDefs().Add(QStringLiteral("LB003"), kv::FieldType::String, 6);
+        dataSet.FieldDefs().Add(QStringLiteral("LB004"), kv::FieldType::Float);
+        dataSet.FieldDefs().Add(QStringLiteral("LB005"), kv::FieldType::Float);
         dataSet.CreateDataSet();
         for (const MonthRow& row : rows) {
             dataSet.Append();
