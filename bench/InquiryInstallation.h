@@ -10,9 +10,9 @@
 // be written or the module library cannot be loaded. Both live on the GUI thread.
 #pragma once
 
-#include "ModuleHost.h"
-#include "ShellDialogs.h"
-#include "WorkCenterManager.h"
+#include "shell/ModuleHost.h"
+#include "shell/commands/ShellDialogs.h"
+#include "shell/WorkCenterManager.h"
 
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"

@@ -20,9 +20,9 @@
 #include "ResidentMemory.h"
 #include "InquiryInstallation.h"
 #include "SqliteStepping.h"
-#include "UserInput.h"
+#include "shell/commands/UserInput.h"
 
-#include "framework/forms/QueryRequest.h"
+#include "framework/rules/QueryRequest.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/Dispatch.h"
 

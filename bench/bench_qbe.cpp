@@ -8,7 +8,7 @@
 // of generated suppliers (default 100,000).
 #include "BestTime.h"
 #include "InquiryInstallation.h"
-#include "UserInput.h"
+#include "shell/commands/UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,7 +4,8 @@
 # or a test tree laid out like it) and fails, naming file, line and both folders,
 # on an include of a higher level's header (or of a folder of the same level that
 # the level table does not allow), of a folder outside the table, and on a source
-# file in a folder under src/ that the table does not list.
+# file in a folder under src/ that the table does not list. The reference server's
+# and shell's includes are checked against the outer table the same way.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/KvLevels.cmake)
 if(NOT KV_ROOT)
@@ -66,6 +67,56 @@ foreach(file IN LISTS files)
     endif()
   endforeach()
 endforeach()
+
+# The reference server and shell: each include of another folder must be one its
+# entry of the outer table names; a folder missing from that table is a fault too.
+kv_outer_folders(outer_folders)
+list(SORT outer_folders COMPARE STRING ORDER DESCENDING)
+set(known_folders ${table_folders} ${outer_folders})
+list(SORT known_folders COMPARE STRING ORDER DESCENDING)
+
+function(outer_folder_holding path candidates result_var)
+  foreach(folder IN LISTS ${candidates})
+    string(LENGTH "${folder}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${folder}/")
+      set(${result_var} ${folder} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result_var} "" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE outer_files RELATIVE ${KV_ROOT} ${KV_ROOT}/appserver/*.h ${KV_ROOT}/appserver/*.cpp
+     ${KV_ROOT}/shell/*.h ${KV_ROOT}/shell/*.cpp)
+foreach(file IN LISTS outer_files)
+  outer_folder_holding(${file} outer_folders from)
+  if(from STREQUAL "")
+    list(APPEND faults "${file}: its folder is not in the outer table (cmake/KvLevels.cmake)")
+    continue()
+  endif()
+  kv_outer_uses(${from} uses found)
+  get_filename_component(file_dir ${KV_ROOT}/${file} DIRECTORY)
+  file(STRINGS ${KV_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    math(EXPR checked "${checked} + 1")
+    if(EXISTS ${file_dir}/${included})
+      continue()
+    endif()
+    outer_folder_holding("src/${included}" known_folders to)
+    if(to STREQUAL "")
+      outer_folder_holding("${included}" known_folders to)
+    endif()
+    if(to STREQUAL "${from}")
+      continue()
+    endif()
+    if(to STREQUAL "" OR NOT to IN_LIST uses)
+      list(APPEND faults "${file}: includes \"${included}\", which ${from} may not use (the outer table of cmake/KvLevels.cmake)")
+    endif()
+  endforeach()
+endforeach()
+list(APPEND files ${outer_files})
 
 if(faults)
   list(JOIN faults "\n" report)

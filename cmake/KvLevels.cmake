@@ -4,9 +4,9 @@
 # (cmake/CheckLevels.cmake) refuses an #include of a higher level's header.
 #
 # A folder may use its own headers and those of lower levels; the third column names
-# the folders of its own level it may use as well. Folders outside the module
-# (appserver, shell, tests, bench) are not levelled: they see only the headers of
-# the targets they link.
+# the folders of its own level it may use as well. The reference server and shell
+# have a table of their own below (KV_OUTER_TABLE); tests, bench and fuzz are not
+# checked: they see only the headers of the targets they link.
 #
 # Each entry: "LEVEL FOLDER [SAME-LEVEL FOLDERS IT USES...]", folders from the project root.
 set(KV_LEVEL_TABLE
@@ -25,7 +25,8 @@ set(KV_LEVEL_TABLE
   # Level 4: (only depends on Level 3 and below)
   "4 src/framework/data"
   # Level 5: (only depends on Level 4 and below)
-  "5 src/framework/forms"
+  "5 src/framework/rules"                          # the forms' widget-free rules and parsers
+  "5 src/framework/forms src/framework/rules"      # the form chain and its dialogs
   # Level 6: (only depends on Level 5 and below)
   "6 src/conditions"
   "6 src/output"
@@ -34,6 +35,50 @@ set(KV_LEVEL_TABLE
   # Level 8: the module library Venq31c.so
   "8 src/module"
 )
+
+# The programs beside the module, the reference application server and the
+# reference shell, are not levelled with it: each folder of theirs names every
+# folder it may use besides its own ("FOLDER USES..."). The module never includes
+# them (a folder of src/ may use only the level table's folders).
+set(KV_OUTER_TABLE
+  "appserver/database src/platform/automation"
+  "appserver/demo appserver/database"
+  # The server objects fill the demo company's tables on request.
+  "appserver/objects appserver/database appserver/demo src/platform/automation src/platform/system"
+  "appserver/daemon appserver/objects src/platform/automation"
+  "appserver/main appserver/daemon appserver/objects appserver/database appserver/demo"
+  # The work centre's services share the company database with the server.
+  "shell/services appserver/database appserver/objects src/platform/automation"
+  # `request` prints the query server's last request; `scheme list` reads the
+  # user's saved conditions through the main server object.
+  "shell/commands appserver/objects src/moduleinterface src/platform/automation"
+  "shell shell/commands shell/services src/moduleinterface src/platform/automation"
+)
+
+# kv_outer_uses(FOLDER USES_VAR FOUND_VAR): the folders an outer FOLDER may use.
+function(kv_outer_uses folder uses_var found_var)
+  set(${found_var} FALSE PARENT_SCOPE)
+  foreach(entry IN LISTS KV_OUTER_TABLE)
+    string(REPLACE " " ";" fields "${entry}")
+    list(POP_FRONT fields entry_folder)
+    if(entry_folder STREQUAL folder)
+      set(${uses_var} ${fields} PARENT_SCOPE)
+      set(${found_var} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# kv_outer_folders(VAR): every folder of the outer table.
+function(kv_outer_folders var)
+  set(folders "")
+  foreach(entry IN LISTS KV_OUTER_TABLE)
+    string(REPLACE " " ";" fields "${entry}")
+    list(GET fields 0 folder)
+    list(APPEND folders ${folder})
+  endforeach()
+  set(${var} ${folders} PARENT_SCOPE)
+endfunction()
 
 # kv_level_of(FOLDER LEVEL_VAR USES_VAR): the level of FOLDER (from the project root)
 # and the same-level folders it may use; LEVEL_VAR is empty for a folder outside

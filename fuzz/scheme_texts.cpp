@@ -6,11 +6,11 @@
 // byte picks the date style; the rest is the text, used by every reader.
 #include "conditions/ConditionMapBuilder.h"
 #include "conditions/TSelectPanel.h"
-#include "framework/forms/BodyControlEntry.h"
-#include "framework/forms/FooterMap.h"
-#include "framework/forms/GridViewFile.h"
-#include "framework/forms/LinkCondition.h"
-#include "framework/forms/ResultLabels.h"
+#include "framework/rules/BodyControlEntry.h"
+#include "framework/rules/FooterMap.h"
+#include "framework/rules/GridViewFile.h"
+#include "framework/rules/LinkCondition.h"
+#include "framework/rules/ResultLabels.h"
 #include "platform/dataset/TClientDataSet.h"
 
 #include <QApplication>

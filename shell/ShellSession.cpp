@@ -1,10 +1,10 @@
 #include "ShellSession.h"
 
-#include "CounterService.h"
-#include "DialogOnTop.h"
-#include "LookUpWindowService.h"
-#include "ShellOutput.h"
-#include "ValidatorService.h"
+#include "shell/services/CounterService.h"
+#include "shell/commands/DialogOnTop.h"
+#include "shell/services/LookUpWindowService.h"
+#include "shell/commands/ShellOutput.h"
+#include "shell/services/ValidatorService.h"
 
 #include <QApplication>
 #include <QFile>

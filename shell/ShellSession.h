@@ -16,16 +16,16 @@
 // "error <text>"; after a failed Init the form is not shown, but the script runs.
 #pragma once
 
-#include "ChartCommand.h"
-#include "ExportCommand.h"
-#include "FormCommands.h"
-#include "InspectCommands.h"
-#include "QbeCommands.h"
+#include "shell/commands/ChartCommand.h"
+#include "shell/commands/ExportCommand.h"
+#include "shell/commands/FormCommands.h"
+#include "shell/commands/InspectCommands.h"
+#include "shell/commands/QbeCommands.h"
 #include "ModuleHost.h"
-#include "ScriptRunner.h"
-#include "ShellDialogs.h"
+#include "shell/commands/ScriptRunner.h"
+#include "shell/commands/ShellDialogs.h"
 #include "ShellOptions.h"
-#include "WindowPicks.h"
+#include "shell/services/WindowPicks.h"
 #include "WorkCenterManager.h"
 
 #include <memory>

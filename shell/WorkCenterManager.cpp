@@ -1,6 +1,6 @@
 #include "WorkCenterManager.h"
 
-#include "ShellOutput.h"
+#include "shell/commands/ShellOutput.h"
 #include "platform/automation/ClassFactory.h"
 
 namespace kvshell {

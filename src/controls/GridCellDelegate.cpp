@@ -14,6 +14,17 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     grid_->DrawCell(*painter, option.rect, index);
 }
 
+QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    TField* field = grid_->DataModel()->fieldAt(index.column());
+    if (!field)
+        return QStyledItemDelegate::sizeHint(option, index);
+    // Two pixels each side as DrawCell leaves them, and room to breathe.
+    constexpr int CellMargins = 2 * 2 + 8;
+    const int width = option.fontMetrics.horizontalAdvance(grid_->CellText(index.row(), *field)) + CellMargins;
+    return {width, option.fontMetrics.height()};
+}
+
 QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {

@@ -7,6 +7,7 @@
 #include "controls/TwwDBComboBox.h"
 #include "platform/dataset/DataSetTableModel.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -354,7 +355,10 @@ void TwwDBGrid::DrawCell(QPainter& painter, const QRect& rect, const QModelIndex
         const Qt::Alignment alignment = kv::isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
         painter.setPen(text);
         painter.setFont(look.font);
-        painter.drawText(rect.adjusted(2, 0, -2, 0), int(alignment | Qt::AlignVCenter), CellText(row, *field));
+        const QRect textRect = rect.adjusted(2, 0, -2, 0);
+        // A text wider than its column ends in "…", so a cut value never passes for a whole one.
+        const QString shown = QFontMetrics(look.font).elidedText(CellText(row, *field), Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, int(alignment | Qt::AlignVCenter), shown);
     }
     AfterDrawCell(painter, rect, row, *field, background, text);
     if (index == currentIndex() && hasFocus()) {

@@ -21,12 +21,14 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +45,20 @@ constexpr int Gap = 3;
 constexpr int RightLabel = 4;
 constexpr int RightValue = 5;
 
+// The size the form opens with: its designed size at least, and on a larger screen
+// most of it (up to a size where lines stay readable), so the result shows more
+// than a handful of rows under the head.
+QSize openingSize()
+{
+    const QSize designed(900, 640);
+    const QSize readable(1360, 960);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return designed;
+    const QSize room = screen->availableGeometry().size() * 0.9;
+    return designed.expandedTo(room.boundedTo(readable));
+}
+
 } // namespace
 
 TfrmVenQ31::TfrmVenQ31(QWidget* owner)
@@ -50,7 +66,7 @@ TfrmVenQ31::TfrmVenQ31(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmVenQ31"));
     SetConditionBuilder(std::make_shared<kv::ConditionMapBuilder>());
-    resize(900, 640);
+    resize(openingSize());
 }
 
 // The base classes take the window down after this form's members are gone, and

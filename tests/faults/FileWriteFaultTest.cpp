@@ -3,7 +3,7 @@
 // or the process is killed with SIGKILL in the middle of a save. Either way the
 // file on disk is the old one or the new one, whole, never a torn mixture, and a
 // failed save says why.
-#include "framework/forms/GridViewFile.h"
+#include "framework/rules/GridViewFile.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/system/IniFile.h"
 #include "support/FileSizeLimit.h"

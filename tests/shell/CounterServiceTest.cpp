@@ -1,7 +1,7 @@
 // The counter's named calls against the fixture company: company parameters,
 // read-only statements with their guards, the one accepted write shape, user
 // settings and computed fields. Every refused text leaves the database as it was.
-#include "CounterService.h"
+#include "shell/services/CounterService.h"
 #include "ServiceFixture.h"
 #include "support/ErrorOf.h"
 #include "support/RowNames.h"

@@ -1,6 +1,6 @@
 // The lookup-window service in a scripted session: the windows take the queued
 // picks, or are cancelled when none is queued, and answer in the broker's shapes.
-#include "LookUpWindowService.h"
+#include "shell/services/LookUpWindowService.h"
 #include "ServiceFixture.h"
 #include "support/RowNames.h"
 

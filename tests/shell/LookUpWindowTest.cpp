@@ -1,6 +1,6 @@
 // The lookup window at the keyboard (offscreen): filtering as the user types,
 // moving with the arrows, Enter to pick, Esc to cancel, ticking rows for a list.
-#include "LookUpWindow.h"
+#include "shell/services/LookUpWindow.h"
 #include "support/RowNames.h"
 
 #include <QLineEdit>

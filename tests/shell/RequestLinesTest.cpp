@@ -1,6 +1,6 @@
 // The lines of the request command: one per element, each kind of value written
 // so that a session can compare it exactly.
-#include "RequestLines.h"
+#include "shell/commands/RequestLines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // list) and the request command, played on a form of their own: range panels, a
 // radio group, a combo box, a check box and an edit whose exit check keeps the
 // focus while it holds "XX".
-#include "FormCommands.h"
+#include "shell/commands/FormCommands.h"
 #include "FormController.h"
-#include "InspectCommands.h"
-#include "ScriptRunner.h"
+#include "shell/commands/InspectCommands.h"
+#include "shell/commands/ScriptRunner.h"
 
 #include "appserver/database/Database.h"
 #include "appserver/objects/QueryServer.h"

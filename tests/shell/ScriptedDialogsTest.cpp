@@ -4,11 +4,11 @@
 // then in the form), boxes shown from inside it are answered from the script,
 // "dialog" names it and "cursor" reads a grid's current cell; a dialog the script
 // cannot play is answered Cancel and never shown.
-#include "FormCommands.h"
+#include "shell/commands/FormCommands.h"
 #include "FormController.h"
-#include "InspectCommands.h"
-#include "ScriptRunner.h"
-#include "ShellDialogs.h"
+#include "shell/commands/InspectCommands.h"
+#include "shell/commands/ScriptRunner.h"
+#include "shell/commands/ShellDialogs.h"
 
 #include "platform/automation/ClassFactory.h"
 #include "platform/ui/DialogService.h"

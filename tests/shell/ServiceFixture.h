@@ -4,7 +4,7 @@
 // server's own statements into a temporary file.
 #pragma once
 
-#include "ServiceDatabase.h"
+#include "shell/services/ServiceDatabase.h"
 #include "support/TempDir.h"
 
 #include "platform/automation/Variant.h"

@@ -1,7 +1,7 @@
 // The validator's answers for every table/key pair a form asks, against the
 // small fixture company: found and not found, record and list shapes.
 #include "ServiceFixture.h"
-#include "ValidatorService.h"
+#include "shell/services/ValidatorService.h"
 #include "support/RowNames.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "support/RowNames.h"
 #include "support/module/StartedModule.h"
 
-#include "WindowPicks.h"
+#include "shell/services/WindowPicks.h"
 #include "appserver/database/Database.h"
 #include "conditions/TSelectPanel.h"
 #include "controls/TFDBGrid.h"

@@ -221,6 +221,22 @@ DialogButton TBrokers::MessageButtonAt(int index)
     return index >= 0 && index < int(messageButtonOrder.size()) ? messageButtonOrder.at(index) : DialogButton::None;
 }
 
+QString TBrokers::ButtonCaption(DialogButton button) const
+{
+    if (Host().uiCodePage() == QLatin1String("437"))
+        return {};
+    const QString caption = Text(("s" + kv::dialogButtonName(button)).toLatin1().constData());
+    return Host().conversionMode() == 2 ? Host().convertText(2, caption) : caption;
+}
+
+void TBrokers::InstallButtonCaptions() const
+{
+    QMap<DialogButton, QString> captions;
+    for (DialogButton button : messageButtonOrder)
+        captions.insert(button, ButtonCaption(button));
+    kv::setDefaultButtonCaptions(captions);
+}
+
 DialogButton TBrokers::ShowMessageByCode(const QString& kind, const QString& code, DialogButton defaultButton,
                                          bool abortOnCancel, const QVariantList& args)
 {
@@ -242,12 +258,8 @@ DialogButton TBrokers::ShowMessageByCode(const QString& kind, const QString& cod
     if (mode != 0 || Host().systemCodePage() != QLatin1String("936"))
         text += QStringLiteral("      ");
     request.text = text;
-    if (Host().uiCodePage() != QLatin1String("437")) {
-        for (DialogButton button : request.buttons) {
-            const QString caption = Text(("s" + kv::dialogButtonName(button)).toLatin1().constData());
-            request.buttonCaptions.append(mode == 2 ? Host().convertText(2, caption) : caption);
-        }
-    }
+    for (DialogButton button : request.buttons)
+        request.buttonCaptions.append(ButtonCaption(button));
     request.fontName = QStringLiteral("SimSun");
     request.fontCharset = mode == 2 ? 136 : 134;
 

@@ -86,6 +86,11 @@ public:
     // The default button by its index in the list Yes, No, OK, Cancel, Abort, Retry,
     // Ignore, All, NoToAll, YesToAll, Help; None for any other index.
     static kv::DialogButton MessageButtonAt(int index);
+    // The caption of a message box's button in the interface language (empty in
+    // English: the button's own name); InstallButtonCaptions makes them every
+    // box's default, also for boxes shown without a message code.
+    QString ButtonCaption(kv::DialogButton button) const;
+    void InstallButtonCaptions() const;
 
     kv::Variant CallCounter(const QString& name, const kv::Variant& params);
     bool CheckValue(const QString& table, const QString& key, kv::Variant& result, const kv::Variant& params);

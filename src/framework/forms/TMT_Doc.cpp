@@ -2,9 +2,9 @@
 
 #include "environment/AlertLog.h"
 #include "environment/TCodeConverter.h"
-#include "framework/forms/FormatDocumentError.h"
 #include "framework/forms/GridDataSource.h"
 #include "framework/forms/TKVForm.h"
+#include "framework/rules/FormatDocumentError.h"
 #include "platform/automation/Variant.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"

@@ -18,8 +18,8 @@
 // panels. Descendants put their own controls into ClientArea().
 #pragma once
 
-#include "framework/forms/CommandRights.h"
 #include "framework/forms/TfrmRadical.h"
+#include "framework/rules/CommandRights.h"
 
 #include <QPointer>
 #include <exception>

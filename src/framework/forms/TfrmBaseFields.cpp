@@ -6,10 +6,10 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmBase.h"
 #include "framework/data/TextHelpers.h"
-#include "framework/forms/DataSetFieldList.h"
-#include "framework/forms/FormatDocumentError.h"
-#include "framework/forms/GridViewFile.h"
 #include "framework/forms/TMT_Doc.h"
+#include "framework/rules/DataSetFieldList.h"
+#include "framework/rules/FormatDocumentError.h"
+#include "framework/rules/GridViewFile.h"
 #include "platform/ui/PropertyAccess.h"
 
 #include <QAbstractItemView>

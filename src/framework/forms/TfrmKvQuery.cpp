@@ -5,12 +5,14 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/BrowseGlyphs.h"
-#include "framework/forms/FooterMap.h"
-#include "framework/forms/GridViewFile.h"
-#include "framework/forms/LinkCondition.h"
 #include "framework/forms/PageConditionBuilder.h"
-#include "framework/forms/ResultGridColors.h"
+#include "framework/rules/FooterMap.h"
+#include "framework/rules/GridViewFile.h"
+#include "framework/rules/LinkCondition.h"
+#include "framework/rules/ResultGridColors.h"
 #include "platform/dataset/TClientDataSet.h"
+#include "platform/dataset/TDataEvent.h"
+#include "platform/dataset/TDataSource.h"
 
 #include <QAction>
 #include <QEvent>
@@ -102,6 +104,9 @@ void TfrmKvQuery::BuildBodyPages()
     gdMain_->setObjectName(QStringLiteral("gdMain"));
     gdMain_->SetReadOnly(true);
     gdMain_->SetTitleButtons(true);
+    // Tab leaves the result for the next control and Ctrl+Tab turns the page, as on
+    // every other page; the arrows move between cells.
+    gdMain_->setTabKeyNavigation(false);
     gdMain_->setWordWrap(true);
     gdMain_->setShowGrid(true);
     QPalette palette = gdMain_->palette();
@@ -144,6 +149,10 @@ void TfrmKvQuery::HookResultGrid()
     if (!module)
         return;
     gdMain_->SetDataSource(module->dsBody());
+    connect(module->dsBody(), &TDataSource::dataEvent, this, [this](int event) {
+        if (event == deDataSetScroll || event == deDataSetChange || event == deRecordsAppended)
+            UpdateResultCounter();
+    });
     gdMain_->OnTitleButtonClick = [this](TwwDBGrid&, TField& field) { gdMainTitleButtonClick(field); };
     gdMain_->OnCalcTitleImage = [this](TwwDBGrid&, TField& field) {
         TdmKvQuery* query = QueryModule();
@@ -256,6 +265,7 @@ void TfrmKvQuery::ReadLocalCurrencyDecimals()
 void TfrmKvQuery::FormShow()
 {
     TfrmSingle::FormShow();
+    InstallPageShortcuts();
     try {
         if (OpenMode() != 9 && StartPage >= 0 && StartPage < pgBody_->count())
             pgBody_->setCurrentIndex(StartPage);
@@ -377,6 +387,7 @@ void TfrmKvQuery::pgBodyChange(int index)
     btnView2_->setEnabled(btnView_->isEnabled());
     if (mniView_)
         mniView_->setEnabled(btnView_->isEnabled());
+    UpdateResultCounter();
 }
 
 void TfrmKvQuery::pgHeadChange()

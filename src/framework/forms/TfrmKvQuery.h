@@ -236,6 +236,11 @@ private:
     void ShowWarning(const QString& text);
     bool HandleResultKeys(QKeyEvent* event);
     void RestoreHeadHeight();
+    // The screen around the pages: the status bar counts the result's rows on the
+    // result page, Alt+1... reach the pages and the result's columns fit their texts.
+    void UpdateResultCounter();
+    void InstallPageShortcuts();
+    void FitResultColumns();
     QList<TClientDataSet*> ModuleDataSets() const;
 
     QTabWidget* pgBody_ = nullptr;

@@ -10,7 +10,7 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
 #include "framework/forms/RangePanel.h"
-#include "framework/forms/YearMonthEntryCheck.h"
+#include "framework/rules/YearMonthEntryCheck.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 #include "controls/TFDBGrid.h"
 #include "framework/data/NumberFieldRules.h"
 #include "framework/data/TdmKvQuery.h"
-#include "framework/forms/DataSetFieldList.h"
-#include "framework/forms/FooterMap.h"
+#include "framework/rules/DataSetFieldList.h"
+#include "framework/rules/FooterMap.h"
 #include "platform/dataset/TClientDataSet.h"
 
 #include <QAction>

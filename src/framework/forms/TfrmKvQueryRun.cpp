@@ -8,12 +8,12 @@
 #include "framework/data/ResultNumberFormats.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmKvQuery.h"
-#include "framework/forms/BodyControlEntry.h"
-#include "framework/forms/DataSetFieldList.h"
-#include "framework/forms/QueryId.h"
-#include "framework/forms/QueryRequest.h"
 #include "framework/forms/RangePanel.h"
-#include "framework/forms/ResultLabels.h"
+#include "framework/rules/BodyControlEntry.h"
+#include "framework/rules/DataSetFieldList.h"
+#include "framework/rules/QueryId.h"
+#include "framework/rules/QueryRequest.h"
+#include "framework/rules/ResultLabels.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/ui/HourglassCursor.h"
 
@@ -273,6 +273,8 @@ void TfrmKvQuery::ShowResult()
         result.First();
         AfterQuery();
     }
+    FitResultColumns();
+    UpdateResultCounter();
     gdMain_->setEnabled(true);
     gdMain_->setFocus(Qt::OtherFocusReason);
 }

@@ -7,6 +7,7 @@
 #include "framework/forms/TInteraParam.h"
 #include "environment/TCodeConverter.h"
 #include "environment/TKeelsonIniC.h"
+#include "environment/UiLocale.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/dataset/SilentAbort.h"
 #include "platform/ui/DialogService.h"
@@ -138,6 +139,7 @@ bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
 
     LoadUserRights();
     ApplyTranslation();
+    brokers_->InstallButtonCaptions();
     setWindowTitle(brokers_->ProgramName + QLatin1Char('[') + brokers_->GetSysInfo(QStringLiteral("KVT002"))
                    + QLatin1Char(']'));
     // The form's texts were converted once above; only the new caption is left.
@@ -153,6 +155,9 @@ bool TfrmRadical::InitializeForm(const kv::Variant& parameters)
 
 void TfrmRadical::ApplyTranslation()
 {
+    // Children without a locale of their own (calendars, the work centre's date
+    // window over this form) speak the interface language too.
+    setLocale(kv::uiLocale(KvConverter()->UICodePage()));
     ConvertFormOnce();
     TranslateObject(this);
     if (!dataModule_)

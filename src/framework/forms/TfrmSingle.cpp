@@ -4,17 +4,17 @@
 #include "controls/TKvBtnDBEdit.h"
 #include "controls/TwwDBComboBox.h"
 #include "environment/TCodeConverter.h"
-#include "platform/ui/PropertyAccess.h"
 #include "framework/data/ColumnSortCycle.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"
-#include "framework/forms/FormColors.h"
 #include "framework/data/UserFieldHooks.h"
-#include "framework/forms/HeadPageRules.h"
+#include "framework/forms/FormColors.h"
 #include "framework/forms/QueryForm.h"
+#include "framework/rules/HeadPageRules.h"
+#include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
-#include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/PropertyAccess.h"
 
 #include <QAbstractButton>
 #include <QAction>

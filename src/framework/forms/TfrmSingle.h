@@ -26,8 +26,8 @@
 
 #include "framework/data/NumberDisplaySettings.h"
 #include "framework/forms/GridExport.h"
-#include "framework/forms/ProgramLinks.h"
 #include "framework/forms/TfrmBase.h"
+#include "framework/rules/ProgramLinks.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,7 +1,7 @@
 // The unattended import of open mode 11: records from an import text, each added
 // and saved as a user would, with every problem told to the user.
-#include "framework/forms/DataImport.h"
 #include "framework/forms/TfrmSingle.h"
+#include "framework/rules/DataImport.h"
 
 #include "framework/data/TBrokers.h"
 #include "framework/data/TdmSingle.h"

@@ -36,6 +36,12 @@ constexpr std::array<std::pair<DialogButton, const char*>, 12> buttonNames{{
     {DialogButton::Help, "Help"},
 }};
 
+QMap<DialogButton, QString>& defaultButtonCaptions()
+{
+    static QMap<DialogButton, QString> captions;
+    return captions;
+}
+
 } // namespace
 
 QString MessageRequest::captionOf(DialogButton button) const
@@ -43,7 +49,13 @@ QString MessageRequest::captionOf(DialogButton button) const
     const qsizetype index = buttons.indexOf(button);
     if (index >= 0 && index < buttonCaptions.size() && !buttonCaptions.at(index).isEmpty())
         return buttonCaptions.at(index);
-    return dialogButtonName(button);
+    const QString languageCaption = defaultButtonCaptions().value(button);
+    return languageCaption.isEmpty() ? dialogButtonName(button) : languageCaption;
+}
+
+void setDefaultButtonCaptions(const QMap<DialogButton, QString>& captions)
+{
+    defaultButtonCaptions() = captions;
 }
 
 DialogButton MessageRequest::effectiveDefault() const

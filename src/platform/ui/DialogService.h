@@ -13,6 +13,7 @@
 // is the chosen path, empty when the user cancelled.
 #pragma once
 
+#include <QMap>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ struct MessageRequest {
     QString fontName;                                  // empty: the application's font
     int fontCharset = 0;                               // 0: not asked for
 
-    // The caption shown on `button`: its own caption when given, else its name.
+    // The caption shown on `button`: its own caption when given, else the
+    // interface language's caption (setDefaultButtonCaptions), else its name.
     QString captionOf(DialogButton button) const;
     // The button that is the default: defaultButton when offered, else the first.
     DialogButton effectiveDefault() const;
@@ -48,6 +50,10 @@ struct MessageRequest {
 QString dialogTypeName(DialogType type);           // "error", "warning", ...
 QString dialogButtonName(DialogButton button);     // "OK", "Cancel", "YesToAll" ...
 DialogButton dialogButtonFromName(const QString& name);  // None when unknown (case ignored)
+// The captions a box shows on buttons its caller gave none, in the interface's
+// language ("确定", not "OK"); set once the language is known, for every box after.
+// An empty or missing entry falls back to the button's name. UI thread only.
+void setDefaultButtonCaptions(const QMap<DialogButton, QString>& captions);
 
 // The question for the name of a file to be written.
 struct SaveFileRequest {

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace kv {
 
@@ -40,6 +42,20 @@ QMessageBox::ButtonRole roleOf(DialogButton button)
     return QMessageBox::AcceptRole;
 }
 
+// A box sizes itself by its text and buttons; a short text under a long caption
+// would cut the caption in the title bar. A spacer as wide as the caption (and the
+// title bar's buttons) keeps it whole.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    constexpr int TitleBarButtons = 120;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 DialogButton QtDialogService::showMessage(const MessageRequest& request)
@@ -60,6 +76,7 @@ DialogButton QtDialogService::showMessage(const MessageRequest& request)
         if (button == DialogButton::Cancel)
             box.setEscapeButton(pushButton);
     }
+    keepTitleWhole(box);
     box.exec();
     // Closing the box without a button (window manager) answers as Escape would.
     const DialogButton answer = answers.value(box.clickedButton(), DialogButton::None);

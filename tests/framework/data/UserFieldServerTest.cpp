@@ -6,8 +6,8 @@
 // the form computed is what gets saved.
 #include "DemoServerFixture.h"
 #include "FakeService.h"
-#include "CounterService.h"
-#include "ServiceDatabase.h"
+#include "shell/services/CounterService.h"
+#include "shell/services/ServiceDatabase.h"
 #include "appserver/demo/DemoData.h"
 #include "support/BoxTexts.h"
 #include "support/ConnectedForm.h"

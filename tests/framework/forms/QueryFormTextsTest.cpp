@@ -2,13 +2,13 @@
 // the query server: query ids, footer maps, body-control entries, link
 // conditions, column labels with their display types, the request array and
 // the year-month entry check.
-#include "framework/forms/BodyControlEntry.h"
-#include "framework/forms/FooterMap.h"
-#include "framework/forms/LinkCondition.h"
-#include "framework/forms/QueryId.h"
-#include "framework/forms/QueryRequest.h"
-#include "framework/forms/ResultLabels.h"
-#include "framework/forms/YearMonthEntryCheck.h"
+#include "framework/rules/BodyControlEntry.h"
+#include "framework/rules/FooterMap.h"
+#include "framework/rules/LinkCondition.h"
+#include "framework/rules/QueryId.h"
+#include "framework/rules/QueryRequest.h"
+#include "framework/rules/ResultLabels.h"
+#include "framework/rules/YearMonthEntryCheck.h"
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TField.h"
 #include "support/RowNames.h"
