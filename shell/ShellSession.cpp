@@ -112,10 +112,19 @@ int ShellSession::run()
         return 1;
     }
     const bool started = startModule();
-    if (options_.script)
-        runner_.start([this] { finishScript(); });
+    // A modal form's own loop must find the script already waiting. A modeless
+    // form is shown first, so the script begins once the form's start-up is over,
+    // a query at start included (it keeps the loop turning while it waits).
+    const auto startScript = [this] {
+        if (options_.script)
+            runner_.start([this] { finishScript(); });
+    };
+    if (options_.modal)
+        startScript();
     if (started)
         showForm();
+    if (!options_.modal)
+        startScript();
     // Without a script the user ends the session by closing the form.
     const bool keepRunning = options_.script ? !runner_.isFinished() : started && !controller_->IsFreed();
     if (keepRunning)

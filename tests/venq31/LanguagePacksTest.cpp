@@ -50,7 +50,8 @@ const struct {
     {"TfrmBase", "sSaveViewError"},
     {"TfrmSingle", "sGridHint sUdfFieldDisplay sQuery sHINT_PHRASE sCancelDefaultFormat sSetDefaultFormat sUpdError "
                    "sUDFCalcError sUDFError"},
-    {"TfrmKvQuery", "sDefine2 sDefine4 sDefine7 sDefine8 sDefine9 sDateError"},
+    {"TfrmKvQuery", "sDefine2 sDefine4 sDefine7 sDefine8 sDefine9 sDateError sResultCounter sQueryWaiting "
+                    "sQueryReading sQueryCancelling sQueryCancelled sQueryCancelButton"},
     {"TfrmDocuCondition", "sProjNameEmpty sReplaceProj"},
     {"TfrmSearchDlg", "sSearchedTextBlank sSearchedTextNotFound"},
     {"TQBEForm", "C_Operators moMsgLngLines Cells00 Cells10 Cells20"},

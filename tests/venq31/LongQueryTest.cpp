@@ -5,7 +5,7 @@
 // was, the status line says the query was cancelled, and the next query runs.
 #include "support/module/StartedModule.h"
 
-#include "FormCommands.h"
+#include "shell/commands/FormCommands.h"
 
 #include "appserver/database/Database.h"
 #include "appserver/demo/DemoData.h"
@@ -66,6 +66,13 @@ protected:
         return texts;
     }
     QString footerTotal() { return component<QLineEdit>(QStringLiteral("edTA003C2")).text(); }
+    // The status bar's texts with the result counter, which shows on the result
+    // page only, as given.
+    static QStringList withResultCounter(QStringList texts, const QString& counter)
+    {
+        texts[1] = counter;
+        return texts;
+    }
 
     // The whole range again, then F9: the query that takes long.
     void queryEveryDay(const std::function<void()>& whileWaiting)
@@ -106,7 +113,7 @@ TEST_F(LongQuery, EscStopsItAndTheResultStaysAsItWas)
     EXPECT_LT(stopping, 15'000);
 
     EXPECT_EQ(boxes(), QStringList());
-    EXPECT_EQ(statusTexts(), statusBefore + QStringList{QStringLiteral("查询已取消.")});
+    EXPECT_EQ(statusTexts(), withResultCounter(statusBefore, QString()) + QStringList{QStringLiteral("查询已取消.")});
     EXPECT_EQ(form().findChild<QPushButton*>(QStringLiteral("btnCancelQuery")), nullptr);
     EXPECT_EQ(result().RecordCount(), records);
     EXPECT_EQ(result().RecNo(), current);
@@ -120,7 +127,7 @@ TEST_F(LongQuery, EscStopsItAndTheResultStaysAsItWas)
     pressKeys(QStringLiteral("F9"));
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(result().RecordCount(), records);
-    EXPECT_EQ(statusTexts(), statusBefore);
+    EXPECT_EQ(statusTexts(), withResultCounter(statusBefore, QStringLiteral("查询结果笔数 1/%1").arg(records)));
 }
 
 TEST_F(LongQuery, ClosingTheWindowWhileItWaitsCancelsItAndKeepsTheWindow)
@@ -145,7 +152,7 @@ TEST_F(LongQuery, AQueryLeftToRunShowsAllItsRowsAndClearsItsProgress)
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(component<QTabWidget>(QStringLiteral("pgBody")).currentWidget()->objectName(), QStringLiteral("tsResult"));
     EXPECT_EQ(result().RecordCount(), bulkPayables);
-    EXPECT_EQ(statusTexts(), statusBefore);
+    EXPECT_EQ(statusTexts(), withResultCounter(statusBefore, QStringLiteral("查询结果笔数 1/%1").arg(bulkPayables)));
 }
 
 } // namespace
