@@ -22,32 +22,42 @@ constexpr int ResultPage = 7;
 // Cell margins, the focus frame and a title's sort sign: a fitted column is no
 // wider than its widest text and these.
 constexpr int FitSlack = 24;
+// A header section's margins around its title.
+constexpr int TitleMargins = 12;
 
+// The payables (texts wider than titles) and the monthly statistics (titles
+// wider than their numbers).
 TEST_F(InquiryScreen, ResultColumnsFitTheirTitlesAndTexts)
 {
     ASSERT_TRUE(start());
-    page(QStringLiteral("pgBody"), 0);
-    pressKeys(QStringLiteral("F9"));
-    auto& grid = component<TFDBGrid>(QStringLiteral("gdMain"));
-    ASSERT_EQ(grid.model()->rowCount(), 16);
+    for (const int conditionPage : {0, 6}) {
+        SCOPED_TRACE(conditionPage);
+        page(QStringLiteral("pgBody"), conditionPage);
+        pressKeys(QStringLiteral("F9"));
+        auto& grid = component<TFDBGrid>(QStringLiteral("gdMain"));
+        ASSERT_GT(grid.model()->rowCount(), 0);
 
-    const QFontMetrics metrics(grid.font());
-    const QHeaderView& header = *grid.horizontalHeader();
-    const QStringList titles = grid.ColumnTitles();
-    int shown = 0;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (header.isSectionHidden(logical))
-            continue;
-        const int column = shown++;
-        SCOPED_TRACE(titles.at(column).toStdString());
-        int widest = metrics.horizontalAdvance(titles.at(column));
-        for (int row = 0; row < grid.model()->rowCount(); ++row)
-            widest = qMax(widest, metrics.horizontalAdvance(grid.RowTexts(row).at(column)));
-        EXPECT_GE(header.sectionSize(logical), widest);
-        EXPECT_LE(header.sectionSize(logical), widest + FitSlack);
+        const QFontMetrics metrics(grid.font());
+        const QHeaderView& header = *grid.horizontalHeader();
+        const QStringList titles = grid.ColumnTitles();
+        int shown = 0;
+        for (int visual = 0; visual < header.count(); ++visual) {
+            const int logical = header.logicalIndex(visual);
+            if (header.isSectionHidden(logical))
+                continue;
+            const int column = shown++;
+            SCOPED_TRACE(titles.at(column).toStdString());
+            int widest = metrics.horizontalAdvance(titles.at(column));
+            for (int row = 0; row < grid.model()->rowCount(); ++row)
+                widest = qMax(widest, metrics.horizontalAdvance(grid.RowTexts(row).at(column)));
+            EXPECT_GE(header.sectionSize(logical), widest);
+            EXPECT_LE(header.sectionSize(logical), widest + FitSlack);
+            // The title stands on one line, with the header's margins around it.
+            EXPECT_GE(header.sectionSize(logical),
+                      header.fontMetrics().horizontalAdvance(titles.at(column)) + TitleMargins);
+        }
+        EXPECT_EQ(shown, titles.size());
     }
-    EXPECT_EQ(shown, titles.size());
 }
 
 TEST_F(InquiryScreen, TabLeavesTheResultAndAltAndANumberTurnsThePage)
