@@ -46,13 +46,13 @@ QValueAxis* valueAxis(const QString& title, const QColor& color)
 
 } // namespace
 
+// The view is given its chart at once: a view made without one makes a chart of
+// its own, which setChart would only release, never delete.
 TDBBarLineChart::TDBBarLineChart(QWidget* owner)
-    : QChartView(owner)
+    : QChartView(new QChart, owner)
 {
-    auto* picture = new QChart;
-    picture->legend()->setAlignment(Qt::AlignBottom);
-    picture->setMargins(QMargins(4, 4, 4, 4));
-    setChart(picture);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart()->setMargins(QMargins(4, 4, 4, 4));
     setRenderHint(QPainter::Antialiasing);
     setMinimumWidth(280);
 
