@@ -3,6 +3,7 @@
 #include "environment/AlertLog.h"
 #include "environment/CjkFontMapping.h"
 #include "environment/FormTextConverter.h"
+#include "environment/TextConversionMemo.h"
 
 #include "platform/ui/PropertyAccess.h"
 
@@ -107,25 +108,40 @@ QString TCodeConverter::ConvertText(int kind, const QString& text) const
     return text;
 }
 
-kv::Variant TCodeConverter::ConvertVariant(int kind, const kv::Variant& value) const
+namespace {
+
+// A copy of value with its texts converted through the memo, arrays element by element.
+kv::Variant convertThrough(kv::TextConversionMemo& memo, const kv::Variant& value)
 {
-    if (kind == 0 || !translator_ || value.isEmptyOrNull())
-        return value;
-    if (value.isString())
-        return kv::Variant(ConvertText(kind, value.toString()));
+    if (value.isString()) {
+        const QString text = value.toString();
+        return text.isEmpty() ? value : kv::Variant(memo.convert(text));
+    }
     if (!value.isArray())
         return value;
     kv::Variant converted = value;
     if (value.dimensionCount() == 2) {
         for (int row = value.lowBound(1); row <= value.highBound(1); ++row) {
             for (int column = value.lowBound(2); column <= value.highBound(2); ++column)
-                converted.at(row, column) = ConvertVariant(kind, value.at(row, column));
+                converted.at(row, column) = convertThrough(memo, value.at(row, column));
         }
     } else {
         for (int index = value.lowBound(); index <= value.highBound(); ++index)
-            converted.at(index) = ConvertVariant(kind, value.at(index));
+            converted.at(index) = convertThrough(memo, value.at(index));
     }
     return converted;
+}
+
+} // namespace
+
+kv::Variant TCodeConverter::ConvertVariant(int kind, const kv::Variant& value) const
+{
+    if (kind == 0 || !translator_ || value.isEmptyOrNull())
+        return value;
+    if (value.isString())
+        return kv::Variant(ConvertText(kind, value.toString()));
+    kv::TextConversionMemo memo([this, kind](const QString& text) { return ConvertText(kind, text); });
+    return convertThrough(memo, value);
 }
 
 kv::Variant TCodeConverter::ToDisplay(const kv::Variant& value) const

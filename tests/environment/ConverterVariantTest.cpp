@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Variant::arrayOf({"發票", 7, Variant::arrayOf({"頭髮", Variant::null()})})},
         VariantRow{"TwoDimensionsWithTheirBounds", 2, grid({{"供应商", 1.5}, {"单价", Variant()}}, 1, 3),
                    grid({{"供應商", 1.5}, {"單價", Variant()}}, 1, 3)},
+        VariantRow{"RepeatedTextsEachConverted", 2, grid({{"单价", "单价"}, {"头发", "单价"}}, 0, 0),
+                   grid({{"單價", "單價"}, {"頭髮", "單價"}}, 0, 0)},
         VariantRow{"TwoDimensionsBack", 1, grid({{"供應商"}, {"單價"}}, 0, 0), grid({{"供应商"}, {"单价"}}, 0, 0)}),
     kvtest::RowName());
 
