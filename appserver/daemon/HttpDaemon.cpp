@@ -1,5 +1,6 @@
 #include "appserver/daemon/HttpDaemon.h"
 
+#include "appserver/daemon/CallQueue.h"
 #include "appserver/daemon/ConnectionWatch.h"
 #include "appserver/daemon/RequestDecoder.h"
 #include "appserver/objects/ServerClasses.h"
@@ -121,6 +122,13 @@ std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
     return server;
 }
 
+std::size_t runningCallsOf(const DaemonOptions& options)
+{
+    if (options.runningCalls > 0)
+        return std::size_t(options.runningCalls);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 bool isLoopback(const QString& host)
 {
     return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
@@ -145,6 +153,7 @@ struct HttpDaemon::Impl {
         : options(std::move(daemonOptions)),
           objects(options.objectLimit, options.objectsPerClient, std::chrono::seconds(options.objectIdleSeconds)),
           watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log),
+          calls(runningCallsOf(options)),
           serverHolder(makeServer(options)),
           server(*serverHolder)
     {
@@ -185,6 +194,7 @@ struct HttpDaemon::Impl {
     DaemonOptions options;
     ObjectTable objects;
     ConnectionWatch watch;
+    CallQueue calls;
     std::unique_ptr<httplib::Server> serverHolder;
     httplib::Server& server;
     int boundPort = 0;
@@ -289,6 +299,8 @@ void HttpDaemon::Impl::cancelCall(const httplib::Request& request, httplib::Resp
 
 void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::Response& response)
 {
+    QElapsedTimer timer;
+    timer.start();
     const QString id = QString::fromStdString(request.matches[1].str());
     const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
     const QString what = (entry ? entry->object->className() : QStringLiteral("(unknown object)")) + QStringLiteral(".(release)");
@@ -299,7 +311,7 @@ void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::R
     } else {
         answerError(response, 404, QStringLiteral("Server object %1 does not exist").arg(id));
     }
-    log(request, what, response, 0);
+    log(request, what, response, timer.nsecsElapsed() / 1000);
 }
 
 void HttpDaemon::Impl::install()
@@ -315,8 +327,17 @@ void HttpDaemon::Impl::install()
     // Answers go out as header and body; the body must not wait for the
     // client's delayed acknowledgement of the header.
     server.set_tcp_nodelay(true);
-    // A handler runs once the whole request (body included) has arrived.
-    const auto served = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
+    // A handler runs once the whole request (body included) has arrived, and,
+    // but for a cancel, once its turn in the call queue has come.
+    using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
+    const auto served = [this](Handler handler) {
+        return [this, handler](const httplib::Request& request, httplib::Response& response) {
+            watch.requestArrived(peerOf(request));
+            const CallQueue::Turn turn = calls.enter();
+            (this->*handler)(request, response);
+        };
+    };
+    const auto servedAtOnce = [this](Handler handler) {
         return [this, handler](const httplib::Request& request, httplib::Response& response) {
             watch.requestArrived(peerOf(request));
             (this->*handler)(request, response);
@@ -324,7 +345,7 @@ void HttpDaemon::Impl::install()
     };
     server.Post("/objects", served(&Impl::createObject));
     server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::callObject));
-    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", served(&Impl::cancelCall));
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", servedAtOnce(&Impl::cancelCall));
     server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::releaseObject));
     // The library listens with a backlog of 5, which drops connections when a
     // crowd of clients arrives at once; the socket is remembered here so that

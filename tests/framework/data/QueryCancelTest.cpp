@@ -142,7 +142,9 @@ TEST(QueryCancel, InProcessTheServerStopsTheStatementAndKeepsNothingOpen)
     expectNextQueryRuns(server);
 }
 
-TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
+// A query through a daemon that runs at most `runningCalls` calls at once (0:
+// its default), cancelled while it runs.
+void expectCancelThroughTheDaemon(int runningCalls)
 {
     kvtest::demoDatabase();
     kv::server::ServerEnvironment::setDatabasePath(bulkCompany());
@@ -150,6 +152,7 @@ TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
     QMutex logMutex;
     QStringList log;
     kvtest::DaemonOnLoopback daemon(loopback, 0, [&](kv::server::DaemonOptions& options) {
+        options.runningCalls = runningCalls;
         options.log = [&](const QString& line) {
             const QMutexLocker lock(&logMutex);
             log << line;
@@ -181,6 +184,18 @@ TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
     }
     expectNoStatementRunning(bulkCompany());
     expectNextQueryRuns(server);
+}
+
+TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
+{
+    expectCancelThroughTheDaemon(0);
+}
+
+// The running query holds the daemon's only place for calls: the cancel must
+// not wait for that place, or it would arrive when the query has ended.
+TEST(QueryCancel, ThroughTheDaemonTheCancelDoesNotWaitForAPlaceToRun)
+{
+    expectCancelThroughTheDaemon(1);
 }
 
 // A cancel that came when nothing ran (late, after the call it meant had
