@@ -15,6 +15,7 @@
 #include <deque>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include <sys/socket.h>
@@ -330,22 +331,19 @@ void HttpDaemon::Impl::install()
     // A handler runs once the whole request (body included) has arrived, and,
     // but for a cancel, once its turn in the call queue has come.
     using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
-    const auto served = [this](Handler handler) {
-        return [this, handler](const httplib::Request& request, httplib::Response& response) {
+    enum class Queueing { WaitsItsTurn, AtOnce };
+    const auto served = [this](Handler handler, Queueing queueing = Queueing::WaitsItsTurn) {
+        return [this, handler, queueing](const httplib::Request& request, httplib::Response& response) {
             watch.requestArrived(peerOf(request));
-            const CallQueue::Turn turn = calls.enter();
-            (this->*handler)(request, response);
-        };
-    };
-    const auto servedAtOnce = [this](Handler handler) {
-        return [this, handler](const httplib::Request& request, httplib::Response& response) {
-            watch.requestArrived(peerOf(request));
+            std::optional<CallQueue::Turn> place;
+            if (queueing == Queueing::WaitsItsTurn)
+                place.emplace(calls.enter());
             (this->*handler)(request, response);
         };
     };
     server.Post("/objects", served(&Impl::createObject));
     server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::callObject));
-    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", servedAtOnce(&Impl::cancelCall));
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", served(&Impl::cancelCall, Queueing::AtOnce));
     server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::releaseObject));
     // The library listens with a backlog of 5, which drops connections when a
     // crowd of clients arrives at once; the socket is remembered here so that

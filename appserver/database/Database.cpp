@@ -5,6 +5,7 @@
 #include "appserver/database/PgDialect.h"
 #include "appserver/database/Schema.h"
 #include "appserver/database/SqlText.h"
+#include "appserver/database/WalCheckpointer.h"
 
 #include <QSet>
 #include <sqlite3.h>
@@ -167,6 +168,8 @@ Database::Database(const QString& location) : filePath_(location)
     sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, maximumValueBytes);
     sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (!postgreSql)
+        WalCheckpointer::instance().attach(connection);
     sqlite3_set_authorizer(connection, &Database::authorize, this);
     sqlite3_progress_handler(connection, progressStepInstructions, &Database::checkDeadline, this);
     createTables();
