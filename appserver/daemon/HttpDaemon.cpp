@@ -2,6 +2,7 @@
 
 #include "appserver/daemon/CallQueue.h"
 #include "appserver/daemon/ConnectionWatch.h"
+#include "appserver/daemon/PlainHttpServer.h"
 #include "appserver/daemon/RequestDecoder.h"
 #include "appserver/objects/ServerClasses.h"
 #include "platform/automation/CancellableCall.h"
@@ -114,7 +115,7 @@ VariantCodec::Version binaryVersionFor(const httplib::Request& request)
 std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
 {
     if (options.certificateFile.isEmpty() && options.keyFile.isEmpty())
-        return std::make_unique<httplib::Server>();
+        return std::make_unique<PlainHttpServer>();
     auto server = std::make_unique<httplib::SSLServer>(options.certificateFile.toLocal8Bit().constData(),
                                                        options.keyFile.toLocal8Bit().constData());
     if (!server->is_valid())
