@@ -176,9 +176,11 @@ void expectCancelThroughTheDaemon(int runningCalls)
         const qsizetype cancel = calls.indexOf(QRegularExpression(QStringLiteral(".*KvQueryS\\.Class1\\.\\(cancel\\) 204.*")));
         ASSERT_GE(cancel, 0) << log.join('\n').toStdString();
         const QStringList after = calls.mid(cancel + 1);
-        const bool ended = std::any_of(after.begin(), after.end(), [](const QString& call) {
+        const bool ended = std::any_of(after.begin(), after.end(), [runningCalls](const QString& call) {
+            // With one place a call still running when the cancel is logged
+            // can only be the one it met, as no other call could start.
             return call.contains(QStringLiteral("查询已取消")) || call.contains(QStringLiteral(".GetQueryData 200"))
-                || call.contains(QStringLiteral(".ProviderClose 200"));
+                || (runningCalls != 1 && call.contains(QStringLiteral(".ProviderClose 200")));
         });
         EXPECT_TRUE(ended) << log.join('\n').toStdString();
     }
