@@ -128,7 +128,9 @@ std::size_t runningCallsOf(const DaemonOptions& options)
 {
     if (options.runningCalls > 0)
         return std::size_t(options.runningCalls);
-    return std::max(1u, std::thread::hardware_concurrency());
+    // A running call often waits for the database (on PostgreSQL another
+    // process does its work), so three per core keep the cores busy.
+    return 3 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 bool isLoopback(const QString& host)

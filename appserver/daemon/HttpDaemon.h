@@ -29,7 +29,7 @@ struct DaemonOptions {
     int port = 211;                         // 0: any free port
     int workers = 32;
     int queuedConnections = 128;
-    int runningCalls = 0;                   // 0: as many as the machine has cores
+    int runningCalls = 0;                   // 0: three per core of the machine
     std::size_t requestLimitBytes = 8 * 1024 * 1024;
     int readTimeoutSeconds = 30;
     int writeTimeoutSeconds = 120;

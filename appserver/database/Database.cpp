@@ -3,6 +3,7 @@
 #include "appserver/database/DatabaseLocation.h"
 #include "appserver/database/PgConnection.h"
 #include "appserver/database/PgDialect.h"
+#include "appserver/database/PgSessionPool.h"
 #include "appserver/database/Schema.h"
 #include "appserver/database/SqlText.h"
 #include "appserver/database/WalCheckpointer.h"
@@ -174,12 +175,17 @@ Database::Database(const QString& location) : filePath_(location)
     sqlite3_progress_handler(connection, progressStepInstructions, &Database::checkDeadline, this);
     createTables();
     if (postgreSql) {
-        pg_ = std::make_unique<PgConnection>(DatabaseLocation::connectionInfo(location));
+        pgConnectionInfo_ = DatabaseLocation::connectionInfo(location);
+        pg_ = PgSessionPool::open(pgConnectionInfo_);
         pg_->createTables();
     }
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    if (pg_)
+        PgSessionPool::giveBack(pgConnectionInfo_, std::move(pg_));
+}
 
 Database::WriteAccess::WriteAccess(Database& database) : database_(database), before_(database.access_)
 {
