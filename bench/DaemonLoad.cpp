@@ -57,6 +57,27 @@ Variant delta(const char* kind, const Variant& fields, const Variant& oldValues,
     return rows;
 }
 
+enum class Kind { Connect, HeadPacket, Query, QueryPacket, Insert, Delete, WhatIs, Count };
+
+Kind kindOf(int call)
+{
+    if (call % callsPerSession == 0)
+        return Kind::Connect;
+    switch (call % 10) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return Kind::HeadPacket;
+    case 4: return Kind::Query;
+    case 5: return Kind::QueryPacket;
+    case 6: return Kind::Insert;
+    case 7: return Kind::Delete;
+    case 8: return Kind::WhatIs;
+    default: return Kind::Count;
+    }
+}
+
 class RejectedAnswer : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -75,26 +96,15 @@ public:
 
     void step(int call)
     {
-        if (call % callsPerSession == 0)
-            return connect();
-        switch (call % 10) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            return nextHeadPacket();
-        case 4:
-            return query();
-        case 5:
-            return queryPacket();
-        case 6:
-            return insertOwnSupplier();
-        case 7:
-            return deleteOwnSupplier();
-        case 8:
-            return whatIs();
-        default:
-            return recordCount();
+        switch (kindOf(call)) {
+        case Kind::Connect: return connect();
+        case Kind::HeadPacket: return nextHeadPacket();
+        case Kind::Query: return query();
+        case Kind::QueryPacket: return queryPacket();
+        case Kind::Insert: return insertOwnSupplier();
+        case Kind::Delete: return deleteOwnSupplier();
+        case Kind::WhatIs: return whatIs();
+        case Kind::Count: return recordCount();
         }
     }
 
@@ -192,11 +202,12 @@ private:
 
 class Tally {
 public:
-    void record(double milliseconds)
+    void record(int call, double milliseconds)
     {
         QMutexLocker lock(&mutex_);
         ++result_.calls;
         result_.latencyMilliseconds.push_back(milliseconds);
+        result_.latencyByKind[callKind(call)].push_back(milliseconds);
     }
     void fail(const QString& what)
     {
@@ -233,18 +244,51 @@ void runClient(const LoadPlan& plan, int number, Clock::time_point deadline, Tal
         } catch (const std::exception& error) {
             tally.fail(QStringLiteral("client %1 call %2: %3").arg(number).arg(call).arg(QString::fromUtf8(error.what())));
         }
-        tally.record(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        tally.record(call, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 }
 
 } // namespace
 
+double percentileOf(const std::vector<double>& sortedValues, double share)
+{
+    if (sortedValues.empty())
+        return 0;
+    const auto index = std::size_t(share * double(sortedValues.size() - 1) + 0.5);
+    return sortedValues[std::min(index, sortedValues.size() - 1)];
+}
+
 double LoadResult::percentile(double share) const
 {
-    if (latencyMilliseconds.empty())
-        return 0;
-    const auto index = std::size_t(share * double(latencyMilliseconds.size() - 1) + 0.5);
-    return latencyMilliseconds[std::min(index, latencyMilliseconds.size() - 1)];
+    return percentileOf(latencyMilliseconds, share);
+}
+
+QString callKind(int call)
+{
+    static const char* const names[] = {"connect", "head packet", "query", "query packet",
+                                        "insert",  "delete",      "whatis", "count"};
+    return QLatin1String(names[int(kindOf(call))]);
+}
+
+std::map<QString, std::vector<double>> daemonTimes(const QString& logFile, qint64 from)
+{
+    // A call's line: "TIME ADDRESS CLASS.MEMBER STATUS 1.2ms[ MESSAGE]".
+    std::map<QString, std::vector<double>> times;
+    QFile log(logFile);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(from))
+        return times;
+    while (!log.atEnd()) {
+        const QList<QByteArray> parts = log.readLine().trimmed().split(' ');
+        if (parts.size() < 5 || !parts[4].endsWith("ms"))
+            continue;
+        bool ok = false;
+        const double milliseconds = parts[4].chopped(2).toDouble(&ok);
+        if (ok)
+            times[QString::fromUtf8(parts[2])].push_back(milliseconds);
+    }
+    for (auto& [member, values] : times)
+        std::sort(values.begin(), values.end());
+    return times;
 }
 
 LoadResult runLoad(const LoadPlan& plan)
@@ -260,6 +304,8 @@ LoadResult runLoad(const LoadPlan& plan)
     LoadResult result = tally.take();
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(result.latencyMilliseconds.begin(), result.latencyMilliseconds.end());
+    for (auto& [kind, values] : result.latencyByKind)
+        std::sort(values.begin(), values.end());
     return result;
 }
 

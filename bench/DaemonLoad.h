@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,10 +41,25 @@ struct LoadResult {
     int errors = 0;
     QStringList firstErrors; // at most ten, "client N call M: message"
     std::vector<double> latencyMilliseconds;   // sorted, one per call made
+    // The same latencies by kind of call (callKind), each sorted.
+    std::map<QString, std::vector<double>> latencyByKind;
     double seconds = 0;
     // The latency below which `share` (0..1) of the calls finished; 0 without calls.
     double percentile(double share) const;
 };
+
+// The value below which `share` (0..1) of the sorted `values` lie; 0 when empty.
+double percentileOf(const std::vector<double>& sortedValues, double share);
+
+// What call number `call` of a client does: "connect", "head packet", "query",
+// "query packet", "insert", "delete", "whatis" or "count".
+QString callKind(int call);
+
+// The daemon's own time per call, by member ("VovEZ01O.Class1.ProviderFetch"),
+// read from its log from byte `from` on: the time between the whole request
+// having arrived and the answer being ready, without waiting for a worker or
+// the network. Each list is sorted.
+std::map<QString, std::vector<double>> daemonTimes(const QString& logFile, qint64 from = 0);
 
 LoadResult runLoad(const LoadPlan& plan);
 

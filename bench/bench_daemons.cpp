@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,32 @@ void report(const char* what, const kvload::LoadResult& result)
     for (const QString& error : result.firstErrors)
         std::printf("  %s\n", qPrintable(error));
     std::fflush(stdout);
+}
+
+// One line per kind of call: where a call's time goes under load.
+void reportKinds(const QString& engine, const kvload::LoadResult& result)
+{
+    for (const auto& [kind, values] : result.latencyByKind)
+        std::printf("load %s kind %-12s %6zu calls, p50 %7.2f ms, p99 %7.2f ms, max %7.1f ms\n", qPrintable(engine),
+                    qPrintable(kind), values.size(), kvload::percentileOf(values, 0.5),
+                    kvload::percentileOf(values, 0.99), values.empty() ? 0.0 : values.back());
+}
+
+// The daemons' own time per member from their logs (from the given offsets on):
+// what a call spent being served, beside what the client waited.
+void reportDaemonTimes(const QString& engine, const QStringList& logFiles, const std::vector<qint64>& offsets)
+{
+    std::map<QString, std::vector<double>> merged;
+    for (qsizetype index = 0; index < logFiles.size(); ++index) {
+        for (auto& [member, values] : kvload::daemonTimes(logFiles[index], offsets[std::size_t(index)]))
+            merged[member].insert(merged[member].end(), values.begin(), values.end());
+    }
+    for (auto& [member, values] : merged) {
+        std::sort(values.begin(), values.end());
+        std::printf("load %s daemon %-36s %6zu calls, p50 %7.2f ms, p99 %7.2f ms, max %7.1f ms\n",
+                    qPrintable(engine), qPrintable(member), values.size(), kvload::percentileOf(values, 0.5),
+                    kvload::percentileOf(values, 0.99), values.empty() ? 0.0 : values.back());
+    }
 }
 
 } // namespace
@@ -69,12 +96,20 @@ int main(int argc, char** argv)
                                                                                  : QStringLiteral("sqlite");
     report(qPrintable(QStringLiteral("%1, 1 client").arg(engine)), baseline);
 
+    QStringList logFiles;
+    std::vector<qint64> logOffsets;
+    for (const QString& host : hosts) {
+        logFiles << folder.filePath(host + QStringLiteral(".log"));
+        logOffsets.push_back(QFileInfo(logFiles.last()).size());
+    }
     kvload::LoadPlan crowd = alone;
     crowd.hosts = hosts;
     crowd.clients = clients;
     crowd.timeLimit = std::chrono::seconds(600);
     const kvload::LoadResult load = kvload::runLoad(crowd);
     report(qPrintable(QStringLiteral("%1, %2 clients over 2 daemons").arg(engine).arg(crowd.clients)), load);
+    reportKinds(engine, load);
+    reportDaemonTimes(engine, logFiles, logOffsets);
 
     const double lone = baseline.percentile(0.5);
     if (lone > 0) {

@@ -1,6 +1,8 @@
 #include "appserver/daemon/HttpDaemon.h"
 
+#include "appserver/daemon/CallQueue.h"
 #include "appserver/daemon/ConnectionWatch.h"
+#include "appserver/daemon/PlainHttpServer.h"
 #include "appserver/daemon/RequestDecoder.h"
 #include "appserver/objects/ServerClasses.h"
 #include "platform/automation/CancellableCall.h"
@@ -14,6 +16,7 @@
 #include <deque>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include <sys/socket.h>
@@ -112,13 +115,22 @@ VariantCodec::Version binaryVersionFor(const httplib::Request& request)
 std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
 {
     if (options.certificateFile.isEmpty() && options.keyFile.isEmpty())
-        return std::make_unique<httplib::Server>();
+        return std::make_unique<PlainHttpServer>();
     auto server = std::make_unique<httplib::SSLServer>(options.certificateFile.toLocal8Bit().constData(),
                                                        options.keyFile.toLocal8Bit().constData());
     if (!server->is_valid())
         throw AutomationError(QStringLiteral("Cannot use the TLS certificate %1 with the key %2")
                                   .arg(options.certificateFile, options.keyFile));
     return server;
+}
+
+std::size_t runningCallsOf(const DaemonOptions& options)
+{
+    if (options.runningCalls > 0)
+        return std::size_t(options.runningCalls);
+    // A running call often waits for the database (on PostgreSQL another
+    // process does its work), so three per core keep the cores busy.
+    return 3 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 bool isLoopback(const QString& host)
@@ -145,6 +157,7 @@ struct HttpDaemon::Impl {
         : options(std::move(daemonOptions)),
           objects(options.objectLimit, options.objectsPerClient, std::chrono::seconds(options.objectIdleSeconds)),
           watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log),
+          calls(runningCallsOf(options)),
           serverHolder(makeServer(options)),
           server(*serverHolder)
     {
@@ -185,6 +198,7 @@ struct HttpDaemon::Impl {
     DaemonOptions options;
     ObjectTable objects;
     ConnectionWatch watch;
+    CallQueue calls;
     std::unique_ptr<httplib::Server> serverHolder;
     httplib::Server& server;
     int boundPort = 0;
@@ -289,6 +303,8 @@ void HttpDaemon::Impl::cancelCall(const httplib::Request& request, httplib::Resp
 
 void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::Response& response)
 {
+    QElapsedTimer timer;
+    timer.start();
     const QString id = QString::fromStdString(request.matches[1].str());
     const std::shared_ptr<ObjectTable::Entry> entry = objects.find(id);
     const QString what = (entry ? entry->object->className() : QStringLiteral("(unknown object)")) + QStringLiteral(".(release)");
@@ -299,7 +315,7 @@ void HttpDaemon::Impl::releaseObject(const httplib::Request& request, httplib::R
     } else {
         answerError(response, 404, QStringLiteral("Server object %1 does not exist").arg(id));
     }
-    log(request, what, response, 0);
+    log(request, what, response, timer.nsecsElapsed() / 1000);
 }
 
 void HttpDaemon::Impl::install()
@@ -315,16 +331,22 @@ void HttpDaemon::Impl::install()
     // Answers go out as header and body; the body must not wait for the
     // client's delayed acknowledgement of the header.
     server.set_tcp_nodelay(true);
-    // A handler runs once the whole request (body included) has arrived.
-    const auto served = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
-        return [this, handler](const httplib::Request& request, httplib::Response& response) {
+    // A handler runs once the whole request (body included) has arrived, and,
+    // but for a cancel, once its turn in the call queue has come.
+    using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
+    enum class Queueing { WaitsItsTurn, AtOnce };
+    const auto served = [this](Handler handler, Queueing queueing = Queueing::WaitsItsTurn) {
+        return [this, handler, queueing](const httplib::Request& request, httplib::Response& response) {
             watch.requestArrived(peerOf(request));
+            std::optional<CallQueue::Turn> place;
+            if (queueing == Queueing::WaitsItsTurn)
+                place.emplace(calls.enter());
             (this->*handler)(request, response);
         };
     };
     server.Post("/objects", served(&Impl::createObject));
     server.Post(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::callObject));
-    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", served(&Impl::cancelCall));
+    server.Post(R"(/objects/([0-9a-fA-F-]{1,64})/cancel)", served(&Impl::cancelCall, Queueing::AtOnce));
     server.Delete(R"(/objects/([0-9a-fA-F-]{1,64}))", served(&Impl::releaseObject));
     // The library listens with a backlog of 5, which drops connections when a
     // crowd of clients arrives at once; the socket is remembered here so that

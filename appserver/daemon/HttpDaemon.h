@@ -7,6 +7,9 @@
 // objects, reads and writes time out, idle keep-alive connections are closed, and a
 // fixed pool of workers serves at most `workers` connections at once while at
 // most `queuedConnections` more wait (further ones wait in the listen backlog).
+// Of the calls that have arrived whole, at most `runningCalls` run at once and
+// the others wait in order of arrival (CallQueue); a cancel does not wait, as it
+// must reach the call it stops while that call runs.
 // Every call writes one log line naming the object and the member, e.g.
 // "VovEZ01O.Class1.Connect". `stop` may be called from any thread; `run`
 // returns once the workers have finished.
@@ -26,6 +29,7 @@ struct DaemonOptions {
     int port = 211;                         // 0: any free port
     int workers = 32;
     int queuedConnections = 128;
+    int runningCalls = 0;                   // 0: three per core of the machine
     std::size_t requestLimitBytes = 8 * 1024 * 1024;
     int readTimeoutSeconds = 30;
     int writeTimeoutSeconds = 120;

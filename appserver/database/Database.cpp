@@ -3,8 +3,10 @@
 #include "appserver/database/DatabaseLocation.h"
 #include "appserver/database/PgConnection.h"
 #include "appserver/database/PgDialect.h"
+#include "appserver/database/PgSessionPool.h"
 #include "appserver/database/Schema.h"
 #include "appserver/database/SqlText.h"
+#include "appserver/database/WalCheckpointer.h"
 
 #include <QSet>
 #include <sqlite3.h>
@@ -167,16 +169,23 @@ Database::Database(const QString& location) : filePath_(location)
     sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, maximumValueBytes);
     sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (!postgreSql)
+        WalCheckpointer::instance().attach(connection);
     sqlite3_set_authorizer(connection, &Database::authorize, this);
     sqlite3_progress_handler(connection, progressStepInstructions, &Database::checkDeadline, this);
     createTables();
     if (postgreSql) {
-        pg_ = std::make_unique<PgConnection>(DatabaseLocation::connectionInfo(location));
+        pgConnectionInfo_ = DatabaseLocation::connectionInfo(location);
+        pg_ = PgSessionPool::open(pgConnectionInfo_);
         pg_->createTables();
     }
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    if (pg_)
+        PgSessionPool::giveBack(pgConnectionInfo_, std::move(pg_));
+}
 
 Database::WriteAccess::WriteAccess(Database& database) : database_(database), before_(database.access_)
 {

@@ -160,6 +160,7 @@ private:
 
     QString filePath_;
     SqliteConnection connection_;
+    QString pgConnectionInfo_;
     std::unique_ptr<PgConnection> pg_;
     Access access_ = Access::ReadOnly;
     QString refusal_;

@@ -105,6 +105,17 @@ PgConnection::PgConnection(const QString& connectionInfo)
 
 PgConnection::~PgConnection() = default;
 
+bool PgConnection::answers() noexcept
+{
+    const PgResult answer(PQexec(connection_.get(), ""));
+    return PQresultStatus(answer.get()) == PGRES_EMPTY_QUERY && reusable();
+}
+
+bool PgConnection::reusable() const noexcept
+{
+    return PQstatus(connection_.get()) == CONNECTION_OK && PQtransactionStatus(connection_.get()) == PQTRANS_IDLE;
+}
+
 void PgConnection::reconnectWhenLost()
 {
     // A restarted database server: the next call connects again instead of

@@ -56,6 +56,10 @@ public:
 
     void cancelClientStatement() noexcept;
     void clearCancel() noexcept;
+    // Connected, and outside any transaction: fit for another server object.
+    bool reusable() const noexcept;
+    // Whether the database server still answers this session (one round trip).
+    bool answers() noexcept;
 
 private:
     // Publishes the running statement's cancel handle for the life of the scope.

@@ -1,12 +1,22 @@
 #include "appserver/database/ReadCursor.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kv::server {
 
-ReadCursor::ReadCursor(const QueryLimits& limits, int columns) : limits_(limits), columns_(columns)
+ReadCursor::ReadCursor(const QueryLimits& limits, int columns) : limits_(limits), columns_(columns) {}
+
+void ReadCursor::sizeTextSlots(std::int64_t maxRows)
 {
-    textSlots_.resize(std::size_t(columns) * textSlotsPerColumn);
+    const std::size_t wanted = maxRows <= 0 || std::uint64_t(maxRows) >= mostTextSlots
+        ? mostTextSlots
+        : std::max(fewestTextSlots, std::bit_ceil(std::size_t(maxRows)));
+    if (wanted <= textSlotsPerColumn_)
+        return;
+    // Texts already cached are only forgotten: a later repeat is decoded again.
+    textSlots_.assign(std::size_t(columns_) * wanted, TextSlot{});
+    textSlotsPerColumn_ = wanted;
 }
 
 ReadCursor::TextSlot& ReadCursor::sharedSlot(int column, const char* bytes, int length)
@@ -22,7 +32,7 @@ ReadCursor::TextSlot& ReadCursor::sharedSlot(int column, const char* bytes, int 
     hash ^= head * 0xC2B2AE3D27D4EB4Full;
     hash ^= (tail + (hash >> 31)) * 0x165667B19E3779F9ull;
     hash ^= hash >> 29;
-    TextSlot& slot = textSlots_[std::size_t(column) * textSlotsPerColumn + std::size_t(hash % textSlotsPerColumn)];
+    TextSlot& slot = textSlots_[std::size_t(column) * textSlotsPerColumn_ + std::size_t(hash % textSlotsPerColumn_)];
     const bool same = slot.bytes.size() == length && !slot.text.isNull()
         && std::memcmp(slot.bytes.constData(), bytes, std::size_t(length)) == 0;
     if (!same) {

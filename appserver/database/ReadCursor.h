@@ -101,13 +101,18 @@ private:
         std::uint32_t generation = 0;       // the packet that position belongs to
     };
     TextSlot& sharedSlot(int column, const char* bytes, int length);
+    // Sizes the cache for a fetch of `maxRows` (0 or less: all): a packet of ten
+    // rows does not pay for a cache built for thousands. It only grows.
+    void sizeTextSlots(std::int64_t maxRows);
     bool rowCapReached();                   // ends the reading at the row cap
     void countBytes(int columns);           // adds a row's cells; raises past the byte cap
     static StoredKind wanted(CellKind kind, StoredKind stored);
     std::uint32_t packetGeneration_ = 0;
     int columns_ = 0;
-    static constexpr std::size_t textSlotsPerColumn = 512;
-    std::vector<TextSlot> textSlots_;    // columns x textSlotsPerColumn
+    static constexpr std::size_t fewestTextSlots = 16;
+    static constexpr std::size_t mostTextSlots = 512;
+    std::size_t textSlotsPerColumn_ = 0;
+    std::vector<TextSlot> textSlots_;    // columns x textSlotsPerColumn_
 };
 
 inline StoredKind ReadCursor::wanted(CellKind kind, StoredKind stored)
@@ -131,6 +136,7 @@ template <typename Source>
 std::int64_t ReadCursor::fetchFrom(Source& source, std::int64_t maxRows, const std::vector<CellKind>& kinds,
                                    std::vector<Variant>& cells)
 {
+    sizeTextSlots(maxRows);
     std::int64_t rowsThisPacket = 0;
     while (!atEnd_ && (maxRows <= 0 || rowsThisPacket < maxRows) && !rowCapReached()) {
         if (!source.next()) {
@@ -174,6 +180,7 @@ std::int64_t ReadCursor::fetchCellsFrom(Source& source, std::int64_t maxRows, co
 {
     if (atEnd_)
         return 0;
+    sizeTextSlots(maxRows);
     if (texts.empty())
         ++packetGeneration_;
     std::int64_t rowsThisPacket = 0;

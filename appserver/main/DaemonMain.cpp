@@ -1,5 +1,6 @@
 // kvappserver: the network daemon of the reference application server.
 //   kvappserver --listen HOST:PORT [--db FILE|LOCATION] [--cert FILE --key FILE] [--workers N]
+//               [--running-calls N]
 //   kvappserver --encode-password TEXT   prints TEXT as the server profile stores it
 // Beyond loopback the daemon speaks HTTPS only and wants the client token of the
 // server profile ([Daemon] ClientToken) on every request; without both it does
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("workers"),
                       QStringLiteral("Connections served at once; each client keeps up to three open."),
                       QStringLiteral("N"), QString::number(kv::server::DaemonOptions{}.workers)});
+    parser.addOption({QStringLiteral("running-calls"),
+                      QStringLiteral("Calls run at once; the others wait their turn in order of arrival "
+                                     "(default: three per core)."),
+                      QStringLiteral("N")});
     parser.process(application);
     if (parser.isSet(QStringLiteral("encode-password"))) {
         std::puts(kv::server::ProfilePassword::encode(parser.value(QStringLiteral("encode-password"))).toUtf8().constData());
@@ -95,6 +100,14 @@ int main(int argc, char** argv)
     if (!workersOk || options.workers < 1 || options.workers > maximumWorkers) {
         writeLine(QStringLiteral("kvappserver: --workers needs a number from 1 to %1").arg(maximumWorkers));
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("running-calls"))) {
+        bool runningCallsOk = false;
+        options.runningCalls = parser.value(QStringLiteral("running-calls")).toInt(&runningCallsOk);
+        if (!runningCallsOk || options.runningCalls < 1 || options.runningCalls > maximumWorkers) {
+            writeLine(QStringLiteral("kvappserver: --running-calls needs a number from 1 to %1").arg(maximumWorkers));
+            return 2;
+        }
     }
     if (parser.isSet(QStringLiteral("db")))
         kv::server::ServerEnvironment::setDatabasePath(parser.value(QStringLiteral("db")));

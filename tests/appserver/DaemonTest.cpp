@@ -279,6 +279,10 @@ TEST(DaemonProgram, RefusesBadArguments)
          "kvappserver: --workers needs a number from 1 to 1024"},
         {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0"), QStringLiteral("--workers"), QStringLiteral("many")},
          "kvappserver: --workers needs a number from 1 to 1024"},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0"), QStringLiteral("--running-calls"), QStringLiteral("0")},
+         "kvappserver: --running-calls needs a number from 1 to 1024"},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0"), QStringLiteral("--running-calls"), QStringLiteral("all")},
+         "kvappserver: --running-calls needs a number from 1 to 1024"},
     };
     for (const auto& entry : cases) {
         QProcess process;

@@ -85,22 +85,39 @@ QString postgreSqlDemoClone()
     return QStringLiteral("pg:%1 dbname=%2").arg(serverSettings(), name);
 }
 
-int activePostgreSqlStatements(const QString& location)
+namespace {
+
+// The first value `question` answers about the other sessions of the
+// location's database; -1 (and a test failure) when it cannot be asked.
+int askAboutOtherSessions(const QString& location, const char* question)
 {
     const QByteArray settings = location.mid(location.indexOf(QLatin1Char(':')) + 1).toUtf8();
     PGconn* connection = PQconnectdb(settings.constData());
-    int active = -1;
+    int answer = -1;
     if (PQstatus(connection) == CONNECTION_OK) {
-        PGresult* result = PQexec(connection, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                              " AND state = 'active' AND pid <> pg_backend_pid()");
+        PGresult* result = PQexec(connection, question);
         if (PQresultStatus(result) == PGRES_TUPLES_OK)
-            active = std::atoi(PQgetvalue(result, 0, 0));
+            answer = std::atoi(PQgetvalue(result, 0, 0));
         PQclear(result);
     }
-    if (active < 0)
-        ADD_FAILURE() << "cannot read pg_stat_activity: " << PQerrorMessage(connection);
+    if (answer < 0)
+        ADD_FAILURE() << "cannot ask pg_stat_activity: " << PQerrorMessage(connection);
     PQfinish(connection);
-    return active;
+    return answer;
+}
+
+} // namespace
+
+int activePostgreSqlStatements(const QString& location)
+{
+    return askAboutOtherSessions(location, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                           " AND state = 'active' AND pid <> pg_backend_pid()");
+}
+
+int endOtherPostgreSqlSessions(const QString& location)
+{
+    return askAboutOtherSessions(location, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                                           " WHERE datname = current_database() AND pid <> pg_backend_pid()");
 }
 
 QString demoCopy(const QString& source, const QString& target)

@@ -142,7 +142,9 @@ TEST(QueryCancel, InProcessTheServerStopsTheStatementAndKeepsNothingOpen)
     expectNextQueryRuns(server);
 }
 
-TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
+// A query through a daemon that runs at most `runningCalls` calls at once (0:
+// its default), cancelled while it runs.
+void expectCancelThroughTheDaemon(int runningCalls)
 {
     kvtest::demoDatabase();
     kv::server::ServerEnvironment::setDatabasePath(bulkCompany());
@@ -150,6 +152,7 @@ TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
     QMutex logMutex;
     QStringList log;
     kvtest::DaemonOnLoopback daemon(loopback, 0, [&](kv::server::DaemonOptions& options) {
+        options.runningCalls = runningCalls;
         options.log = [&](const QString& line) {
             const QMutexLocker lock(&logMutex);
             log << line;
@@ -173,14 +176,28 @@ TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
         const qsizetype cancel = calls.indexOf(QRegularExpression(QStringLiteral(".*KvQueryS\\.Class1\\.\\(cancel\\) 204.*")));
         ASSERT_GE(cancel, 0) << log.join('\n').toStdString();
         const QStringList after = calls.mid(cancel + 1);
-        const bool ended = std::any_of(after.begin(), after.end(), [](const QString& call) {
+        const bool ended = std::any_of(after.begin(), after.end(), [runningCalls](const QString& call) {
+            // With one place a call still running when the cancel is logged
+            // can only be the one it met, as no other call could start.
             return call.contains(QStringLiteral("查询已取消")) || call.contains(QStringLiteral(".GetQueryData 200"))
-                || call.contains(QStringLiteral(".ProviderClose 200"));
+                || (runningCalls != 1 && call.contains(QStringLiteral(".ProviderClose 200")));
         });
         EXPECT_TRUE(ended) << log.join('\n').toStdString();
     }
     expectNoStatementRunning(bulkCompany());
     expectNextQueryRuns(server);
+}
+
+TEST(QueryCancel, ThroughTheDaemonTheCancelReachesTheRunningCall)
+{
+    expectCancelThroughTheDaemon(0);
+}
+
+// The running query holds the daemon's only place for calls: the cancel must
+// not wait for that place, or it would arrive when the query has ended.
+TEST(QueryCancel, ThroughTheDaemonTheCancelDoesNotWaitForAPlaceToRun)
+{
+    expectCancelThroughTheDaemon(1);
 }
 
 // A cancel that came when nothing ran (late, after the call it meant had
