@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <system_error>
 
 using kv::Variant;
 
@@ -124,11 +125,22 @@ void TdmKvQuery::OpenBody()
 
 void TdmKvQuery::OpenBodyFrom(kv::Variant packet)
 {
-    FetchedPacketServer fetched(std::move(packet));
-    TCustomRemoteServer* own = cdsBody_->RemoteServer();
-    const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
-    cdsBody_->SetRemoteServer(&fetched);
-    OpenBody();
+    // The data set only reads the packet, so this share keeps its cells alive
+    // when the data set lets go of its own; a result of a million rows is then
+    // freed while the user's thread dresses and shows it.
+    Variant kept = packet;
+    {
+        FetchedPacketServer fetched(std::move(packet));
+        TCustomRemoteServer* own = cdsBody_->RemoteServer();
+        const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
+        cdsBody_->SetRemoteServer(&fetched);
+        OpenBody();
+    }
+    try {
+        packetRelease_ = std::async(std::launch::async, [rows = std::move(kept)]() mutable { rows = Variant(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the cells were freed here, with the task that held them.
+    }
 }
 
 void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)

@@ -20,6 +20,8 @@
 #include "framework/data/TdmSingle.h"
 #include "platform/dataset/TSocketConnection.h"
 
+#include <future>
+
 class TdmKvQuery : public TdmSingle {
     Q_OBJECT
 
@@ -55,6 +57,8 @@ public:
     void OpenBody();
     // Opens cdsBody (closed first) from a packet holding every row of the last
     // query, fetched already (QueryFetch); cdsBody keeps its own connection.
+    // The packet's cells are freed on a thread of their own once cdsBody holds
+    // the rows (the module waits for that thread before it goes).
     void OpenBodyFrom(kv::Variant packet);
 
     void MIDASAfterDisconnect(TSocketConnection& connection);
@@ -80,4 +84,5 @@ private:
     TwwClientDataSet* cdsBody_;
     TwwDataSource* dsBody_;
     bool resynchronizing_ = false;
+    std::future<void> packetRelease_;   // the last opened packet being freed
 };
