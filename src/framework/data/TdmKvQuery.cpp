@@ -5,6 +5,7 @@
 #include "framework/data/FetchedPacketServer.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/YearMonthMask.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 #include "platform/automation/ClassFactory.h"
 
 #include <QScopeGuard>
@@ -123,24 +124,45 @@ void TdmKvQuery::OpenBody()
     ApplyCodePageConversion(*cdsBody_);
 }
 
-void TdmKvQuery::OpenBodyFrom(kv::Variant packet)
+void TdmKvQuery::OpenBodyFrom(std::vector<Variant> packets, std::int64_t rows)
 {
-    // The data set only reads the packet, so this share keeps its cells alive
-    // when the data set lets go of its own; a result of a million rows is then
-    // freed while the user's thread dresses and shows it.
-    Variant kept = packet;
+    const bool sorted = !cdsBody_->IndexFieldNames().isEmpty() || !cdsBody_->IndexName().isEmpty();
+    std::vector<Variant> kept;
     {
-        FetchedPacketServer fetched(std::move(packet));
+        FetchedPacketServer fetched(std::move(packets), rows,
+                                    sorted ? FetchedPacketServer::HandOut::Joined
+                                           : FetchedPacketServer::HandOut::PacketByPacket);
+        // The data set only reads the packets, so these shares keep their cells
+        // alive when the data set lets go of its own; a result of a million rows
+        // is then freed while the user's thread dresses and shows it.
+        kept = fetched.packets();
         TCustomRemoteServer* own = cdsBody_->RemoteServer();
         const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
         cdsBody_->SetRemoteServer(&fetched);
         OpenBody();
+        LoadRemainingPackets();
     }
     try {
-        packetRelease_ = std::async(std::launch::async, [rows = std::move(kept)]() mutable { rows = Variant(); });
+        packetRelease_ = std::async(std::launch::async, [cells = std::move(kept)]() mutable { cells.clear(); });
     } catch (const std::system_error&) {
         // No thread to spare: the cells were freed here, with the task that held them.
     }
+}
+
+// The grid heard of the opening with the first packet; the rest of the rows
+// reach it as one change. A load that fails leaves cdsBody closed, as a failed
+// opening does.
+void TdmKvQuery::LoadRemainingPackets()
+{
+    if (cdsBody_->AllRecordsFetched())
+        return;
+    auto closeOnFailure = qScopeGuard([this] { cdsBody_->Close(); });
+    {
+        const kv::ControlsDisabledGuard quiet(*cdsBody_);
+        while (!cdsBody_->AllRecordsFetched())
+            cdsBody_->GetNextPacket();
+    }
+    closeOnFailure.dismiss();
 }
 
 void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)
