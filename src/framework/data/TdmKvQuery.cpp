@@ -5,8 +5,8 @@
 #include "framework/data/FetchedPacketServer.h"
 #include "framework/data/TBrokers.h"
 #include "framework/data/YearMonthMask.h"
-#include "platform/dataset/ControlsDisabledGuard.h"
 #include "platform/automation/ClassFactory.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
