@@ -6,7 +6,6 @@
 #include "platform/dataset/TField.h"
 
 #include <cmath>
-#include <functional>
 
 namespace kv::venq31 {
 
@@ -14,12 +13,15 @@ namespace {
 
 constexpr int PlainTextDigits = 15;
 
+// AsFloat reads a null value as 0.
 double valueOf(const TField* field)
 {
-    return field && !field->IsNull() ? field->AsFloat() : 0.0;
+    return field ? field->AsFloat() : 0.0;
 }
 
-double sumOverRows(TClientDataSet& result, const std::function<double()>& rowValue)
+// A template, not a std::function: it runs once per row of a result.
+template <class RowValue>
+double sumOverRows(TClientDataSet& result, const RowValue& rowValue)
 {
     if (!result.Active())
         return 0.0;

@@ -62,9 +62,11 @@ QString QueryFetch::askText(const char* member)
 
 QueryFetch::Outcome QueryFetch::fetchRows()
 {
-    std::vector<Variant> packets;
+    std::vector<Variant>& packets = result_.resultPackets;
+    packets.clear();
     std::int64_t cursor = 0;
     std::int64_t rows = 0;
+    int columns = -1;
     do {
         std::vector<Variant> arguments{Variant(QLatin1String(ProviderName)), Variant(PacketRows), Variant(cursor),
                                        Variant()};
@@ -73,7 +75,15 @@ QueryFetch::Outcome QueryFetch::fetchRows()
             throw AutomationError(QStringLiteral("Provider '%1' answered with a malformed packet").arg(QLatin1String(ProviderName)));
         const Variant& next = packet.at(packet.lowBound());
         cursor = next.isEmptyOrNull() ? 0 : next.toInt64();
-        rows += rowCountOf(packet.at(packet.lowBound() + 2));
+        const Variant& packetRows = packet.at(packet.lowBound() + 2);
+        const int count = rowCountOf(packetRows);
+        if (count > 0) {
+            const int packetColumns = packetRows.highBound(2) - packetRows.lowBound(2) + 1;
+            if (columns >= 0 && packetColumns != columns)
+                throw AutomationError(QStringLiteral("Provider '%1' changed its columns between packets").arg(QLatin1String(ProviderName)));
+            columns = packetColumns;
+        }
+        rows += count;
         rowsFetched_.store(rows, std::memory_order_relaxed);
         packets.push_back(std::move(packet));
         if (cancelled()) {
@@ -81,7 +91,7 @@ QueryFetch::Outcome QueryFetch::fetchRows()
             return Outcome::Cancelled;
         }
     } while (cursor != 0);
-    result_.resultPacket = joinPackets(packets, rows);
+    result_.resultRows = rows;
     return Outcome::Finished;
 }
 
@@ -95,40 +105,6 @@ void QueryFetch::closeCursor(std::int64_t cursor) noexcept
     } catch (const std::exception&) {
         // The server drops the cursor with the object, or with the next query.
     }
-}
-
-// The packets' rows moved into one table, packet by packet, so the memory of a
-// packet goes as soon as its rows have moved.
-Variant QueryFetch::joinPackets(std::vector<Variant>& packets, std::int64_t rows)
-{
-    Variant& first = packets.front();
-    const int base = first.lowBound();
-    Variant joined = Variant::createArray(0, 3);
-    joined.at(0) = std::int64_t(0);
-    joined.at(1) = first.at(base + 1);
-    joined.at(3) = rows;
-    if (packets.size() == 1 || rows == 0) {
-        joined.at(2) = first.at(base + 2);
-        return joined;
-    }
-    const Variant& firstRows = first.at(base + 2);
-    const int columns = firstRows.highBound(2) - firstRows.lowBound(2) + 1;
-    Variant table = Variant::createArray2D(0, int(rows) - 1, 0, columns - 1);
-    Variant* target = &table.at(0, 0);
-    for (Variant& packet : packets) {
-        Variant& packetRows = packet.at(packet.lowBound() + 2);
-        const int count = rowCountOf(packetRows);
-        if (count > 0) {
-            if (packetRows.highBound(2) - packetRows.lowBound(2) + 1 != columns)
-                throw AutomationError(QStringLiteral("Provider '%1' changed its columns between packets").arg(QLatin1String(ProviderName)));
-            Variant* source = &packetRows.at(packetRows.lowBound(1), packetRows.lowBound(2));
-            for (std::int64_t cell = 0; cell < std::int64_t(count) * columns; ++cell)
-                *target++ = std::move(source[cell]);
-        }
-        packet = Variant();
-    }
-    joined.at(2) = std::move(table);
-    return joined;
 }
 
 } // namespace kv

@@ -5,9 +5,10 @@
 // run() sends the request ("GetQueryData"), asks for the result's statement,
 // labels and order, reads every row of the provider "pvdQuery" in packets and
 // asks for the server's version text, in the order the form always asked. The
-// rows end up in one packet (resultPacket), ready for the result data set to
-// load in one go: the data set the user sees is not touched, so a query that
-// is cancelled or fails leaves the previous result exactly as it was.
+// packets are kept as they came (resultPackets, every one with the columns of
+// the first), ready for the result data set to load: the data set the user
+// sees is not touched, so a query that is cancelled or fails leaves the
+// previous result exactly as it was.
 //
 // Threads: run() is meant for a worker thread. While it runs, that thread owns
 // the FetchedQuery and the server object (nobody else may call the server);
@@ -28,6 +29,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace kv {
 
@@ -37,7 +39,8 @@ struct FetchedQuery {
     QString labels;              // DisplayLabels
     QString orderBy;             // OrderBy
     QString version;             // ProgVerS
-    Variant resultPacket;        // one provider packet holding every row
+    std::vector<Variant> resultPackets;   // the provider packets, in order
+    std::int64_t resultRows = 0;          // the rows of all of them
 };
 
 class QueryFetch {
@@ -62,7 +65,6 @@ private:
     Outcome fetchRows();
     QString askText(const char* member);
     void closeCursor(std::int64_t cursor) noexcept;
-    static Variant joinPackets(std::vector<Variant>& packets, std::int64_t rows);
 
     DispatchPtr server_;
     Variant request_;

@@ -6,9 +6,11 @@
 #include "framework/data/TBrokers.h"
 #include "framework/data/YearMonthMask.h"
 #include "platform/automation/ClassFactory.h"
+#include "platform/dataset/ControlsDisabledGuard.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <system_error>
 
 using kv::Variant;
 
@@ -122,13 +124,45 @@ void TdmKvQuery::OpenBody()
     ApplyCodePageConversion(*cdsBody_);
 }
 
-void TdmKvQuery::OpenBodyFrom(kv::Variant packet)
+void TdmKvQuery::OpenBodyFrom(std::vector<Variant> packets, std::int64_t rows)
 {
-    FetchedPacketServer fetched(std::move(packet));
-    TCustomRemoteServer* own = cdsBody_->RemoteServer();
-    const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
-    cdsBody_->SetRemoteServer(&fetched);
-    OpenBody();
+    const bool sorted = !cdsBody_->IndexFieldNames().isEmpty() || !cdsBody_->IndexName().isEmpty();
+    std::vector<Variant> kept;
+    {
+        FetchedPacketServer fetched(std::move(packets), rows,
+                                    sorted ? FetchedPacketServer::HandOut::Joined
+                                           : FetchedPacketServer::HandOut::PacketByPacket);
+        // The data set only reads the packets, so these shares keep their cells
+        // alive when the data set lets go of its own; a result of a million rows
+        // is then freed while the user's thread dresses and shows it.
+        kept = fetched.packets();
+        TCustomRemoteServer* own = cdsBody_->RemoteServer();
+        const auto restore = qScopeGuard([this, own] { cdsBody_->SetRemoteServer(own); });
+        cdsBody_->SetRemoteServer(&fetched);
+        OpenBody();
+        LoadRemainingPackets();
+    }
+    try {
+        packetRelease_ = std::async(std::launch::async, [cells = std::move(kept)]() mutable { cells.clear(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the cells were freed here, with the task that held them.
+    }
+}
+
+// The grid heard of the opening with the first packet; the rest of the rows
+// reach it as one change. A load that fails leaves cdsBody closed, as a failed
+// opening does.
+void TdmKvQuery::LoadRemainingPackets()
+{
+    if (cdsBody_->AllRecordsFetched())
+        return;
+    auto closeOnFailure = qScopeGuard([this] { cdsBody_->Close(); });
+    {
+        const kv::ControlsDisabledGuard quiet(*cdsBody_);
+        while (!cdsBody_->AllRecordsFetched())
+            cdsBody_->GetNextPacket();
+    }
+    closeOnFailure.dismiss();
 }
 
 void TdmKvQuery::MIDASAfterDisconnect(TSocketConnection&)

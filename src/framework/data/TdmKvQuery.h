@@ -20,6 +20,10 @@
 #include "framework/data/TdmSingle.h"
 #include "platform/dataset/TSocketConnection.h"
 
+#include <cstdint>
+#include <future>
+#include <vector>
+
 class TdmKvQuery : public TdmSingle {
     Q_OBJECT
 
@@ -53,9 +57,13 @@ public:
     void OpenDataSets() override;
     // Reads the rows of the last query into cdsBody (closed first).
     void OpenBody();
-    // Opens cdsBody (closed first) from a packet holding every row of the last
-    // query, fetched already (QueryFetch); cdsBody keeps its own connection.
-    void OpenBodyFrom(kv::Variant packet);
+    // Opens cdsBody (closed first) from the packets of the last query, fetched
+    // already (QueryFetch), holding `rows` rows; cdsBody keeps its own
+    // connection. It loads them packet by packet, or joined when it is sorted
+    // (a sorted data set orders itself again after every packet). The packets'
+    // cells are freed on a thread of their own once cdsBody holds the rows (the
+    // module waits for that thread before it goes).
+    void OpenBodyFrom(std::vector<kv::Variant> packets, std::int64_t rows);
 
     void MIDASAfterDisconnect(TSocketConnection& connection);
     void cdsMainAfterScroll(TClientDataSet& dataSet) override;
@@ -73,6 +81,7 @@ protected:
     void ResynchronizeHeadAndBody();
 
 private:
+    void LoadRemainingPackets();
     void sortBodyBy(TField& field);
     void ConnectQueryServer();
 
@@ -80,4 +89,5 @@ private:
     TwwClientDataSet* cdsBody_;
     TwwDataSource* dsBody_;
     bool resynchronizing_ = false;
+    std::future<void> packetRelease_;   // the last opened packet being freed
 };

@@ -294,7 +294,7 @@ bool TfrmKvQuery::FetchResult(kv::FetchedQuery& fetched)
     ServerSql = fetched.sql;
     LabelText = fetched.labels.remove(QStringLiteral("\r\n"));
     OrderByFields = fetched.orderBy;
-    module.OpenBodyFrom(std::move(fetched.resultPacket));
+    module.OpenBodyFrom(std::move(fetched.resultPackets), fetched.resultRows);
     ServerVersionInfo = fetched.version;
 
     const auto withFixed = [](const QString& pageList, const QString& fixed) {

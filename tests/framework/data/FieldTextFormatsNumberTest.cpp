@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -117,6 +123,58 @@ TEST(TextHelpers, RoundsAwayFromBinaryNoise)
     }
     EXPECT_TRUE(std::isnan(roundTo(std::nan(""), 2)));
     EXPECT_EQ(roundTo(-HUGE_VAL, 2), -HUGE_VAL);
+}
+
+// The value printed with the decimals (after the same nudge) and read back: what
+// the rounding must give, bit for bit, whichever way it gets there.
+double printedAndReadBack(double value, int decimals)
+{
+    const double nudge = decimals < 12 ? 1e-12 : 0.0;
+    const double nudged = value + (value < 0 ? -nudge : nudge);
+    std::array<char, 400> text{};
+    const auto printed = std::to_chars(text.data(), text.data() + text.size(), nudged, std::chars_format::fixed,
+                                       decimals);
+    double read = 0.0;
+    std::from_chars(text.data(), printed.ptr, read);
+    return read;
+}
+
+TEST(TextHelpers, RoundsExactlyAsThePrintedDigits)
+{
+    struct Row {
+        const char* name;
+        std::vector<double> values;
+    };
+    std::vector<double> products;   // amounts times exchange rates, as the footers add them
+    for (int cents = -20000; cents <= 20000; cents += 7)
+        for (double rate : {1.0, 0.1534, 6.8973, 7.125, 153.4})
+            products.push_back(cents / 100.0 * rate);
+    std::vector<double> halves;     // on and beside a half of the last place kept
+    for (int step = -3000; step <= 3000; ++step)
+        for (double beside : {0.0, 1e-13, -1e-13, 1e-9, -1e-9, 4e-4, -4e-4})
+            halves.push_back((step + 0.5) / 1000.0 + beside);
+    std::vector<double> large;      // where one multiplication loses the fraction's digits
+    for (double value : {1099511627775.5, 109951162777.55, 4503599627370495.5, 123456789012.345, 9.87654321e14})
+        for (double sign : {1.0, -1.0})
+            large.push_back(sign * value);
+    const std::vector<double> nearZero{-0.0, 0.0, -0.001, 0.001, -0.0049, 0.0049, -0.005, 0.005, -1e-13, 1e-13};
+    const Row rows[] = {
+        {"products", products}, {"halves", halves}, {"large", large}, {"near zero", nearZero},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int mismatches = 0;
+        for (double value : row.values) {
+            for (int decimals = 0; decimals <= 16; ++decimals) {
+                const double expected = printedAndReadBack(value, decimals);
+                const double rounded = roundTo(value, decimals);
+                if (std::bit_cast<std::uint64_t>(rounded) != std::bit_cast<std::uint64_t>(expected) && ++mismatches <= 5)
+                    ADD_FAILURE() << std::setprecision(17) << value << " to " << decimals << " places: " << rounded
+                                  << ", printed " << expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST(TextHelpers, ComparesWithinTolerance)

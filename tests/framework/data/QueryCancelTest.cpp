@@ -93,8 +93,7 @@ CancelledFetch cancelWhileRunning(QueryFetch& fetch)
 
 std::int64_t resultRows(const QueryFetch& fetch)
 {
-    const Variant& rows = fetch.result().resultPacket[2];
-    return rows.isArray() ? rows.highBound(1) - rows.lowBound(1) + 1 : 0;
+    return fetch.result().resultRows;
 }
 
 // The next query of the same object runs to its end: nothing of the cancelled
