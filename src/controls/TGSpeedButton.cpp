@@ -79,9 +79,9 @@ bool TGSpeedButton::LoadGlyph(int index)
 }
 
 // Image 0 is the normal look and image 1, when present, the disabled one; without
-// it the toolkit greys image 0 itself.
-// The library hands out the same pixmap (and cache key) for a picture each time:
-// the icon made of them is made once and shared by every button that shows it.
+// it the toolkit greys image 0 itself. The library hands out the same pixmap (and
+// cache key) for a picture each time: the icon made of them is made once and
+// shared by every button that shows it.
 void TGSpeedButton::ShowGlyph(const QPixmap& normal, const QPixmap& doubled)
 {
     const int count = numGlyphs_;
