@@ -1,6 +1,7 @@
 #include "PlainWidgetTree.h"
 
 #include <QAbstractSpinBox>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -22,10 +24,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <functional>
 #include <map>
@@ -50,7 +54,8 @@ const std::map<QByteArray, Factory>& factories()
         made<QTabWidget>(), made<QTableView>(), made<QTreeView>(), made<QListView>(), made<QTextEdit>(),
         made<QPlainTextEdit>(), made<QScrollArea>(), made<QSplitter>(), made<QStackedWidget>(), made<QToolBar>(),
         made<QStatusBar>(), made<QMenuBar>(), made<QMainWindow>(), made<QSpinBox>(), made<QDoubleSpinBox>(),
-        made<QDateEdit>(), made<QProgressBar>()};
+        made<QDateEdit>(), made<QProgressBar>(), made<QTreeWidget>(), made<QListWidget>(), made<QTableWidget>(),
+        made<QChartView>()};
     return all;
 }
 
@@ -69,8 +74,6 @@ QString textOf(const QWidget& widget)
         return widget.windowTitle();
     if (const auto* box = qobject_cast<const QGroupBox*>(&widget))
         return box->title();
-    if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
-        return combo->currentText();
     if (const auto* edit = qobject_cast<const QTextEdit*>(&widget))
         return edit->toPlainText();
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget))
@@ -87,8 +90,6 @@ void setTextOf(QWidget& widget, const QString& text)
         widget.setWindowTitle(text);
     else if (auto* box = qobject_cast<QGroupBox*>(&widget))
         box->setTitle(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(&widget))
-        combo->addItem(text);
     else if (auto* edit = qobject_cast<QTextEdit*>(&widget))
         edit->setPlainText(text);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
@@ -104,6 +105,17 @@ bool keepsItsParts(const QWidget& widget)
         || qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget);
 }
 
+// A combo box's texts are its items.
+QStringList itemsOf(const QWidget& widget)
+{
+    QStringList items;
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+        for (int index = 0; index < combo->count(); ++index)
+            items << combo->itemText(index);
+    }
+    return items;
+}
+
 } // namespace
 
 PlainWidgetTree PlainWidgetTree::describe(const QWidget& window)
@@ -116,7 +128,7 @@ PlainWidgetTree PlainWidgetTree::describe(const QWidget& window)
 int PlainWidgetTree::add(const QWidget& widget, int parent, Place place, const QString& text)
 {
     nodes_.push_back({nearestQtClass(widget), widget.objectName(), parent, place, widget.geometry(), text,
-                      place == Place::Child && widget.isHidden()});
+                      itemsOf(widget), place == Place::Child && widget.isHidden()});
     return int(nodes_.size()) - 1;
 }
 
@@ -168,6 +180,8 @@ std::unique_ptr<QWidget> PlainWidgetTree::build() const
             static_cast<QTabWidget*>(parent)->addTab(widget, node.text);
         else
             setTextOf(*widget, node.text);
+        if (!node.items.isEmpty())
+            static_cast<QComboBox*>(widget)->addItems(node.items);
         if (node.place == Place::ScrollContent)
             static_cast<QScrollArea*>(parent)->setWidget(widget);
         else if (node.place == Place::Central)

@@ -1,6 +1,6 @@
 // PlainWidgetTree: a description of a live window's widget tree (for every
-// widget its nearest Qt class, name, parent, geometry, text and whether it is
-// hidden), taken once, and the same tree built again from it with plain Qt
+// widget its nearest Qt class, name, parent, geometry, text (a combo box's
+// items) and whether it is hidden), taken once, and the same tree built again from it with plain Qt
 // widgets: the baseline of a form's start, what Qt alone pays for its widgets.
 //
 // Qt's own inner widgets (a tab widget's bar and stack, a scroll area's
@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,7 @@ private:
         Place place = Place::Child;
         QRect geometry;
         QString text;
+        QStringList items;   // a combo box's
         bool hidden = false;
     };
 

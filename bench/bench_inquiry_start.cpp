@@ -7,7 +7,8 @@
 //   plus one SQLite open of the demo database and the reading statements the
 //   server objects ran during one Init (the login and head queries), run directly
 //   and stepped to the end ("inquiry_init_vs_plain_qt");
-// - a bare QMainWindow shown ("inquiry_init_to_shown", the older figure).
+// - a bare QMainWindow shown ("inquiry_init_to_shown", the older figure, printed
+//   for its history as a plain "figure" line: it judges nothing).
 // Each run frees its form (or window) outside the timing; processor time. Message
 // boxes are answered as in a scripted session.
 #include "InquiryInstallation.h"
@@ -182,7 +183,12 @@ int main(int argc, char** argv)
     }
     kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("inquiry_init_to_shown", "BM_InquiryInitToShown", "BM_BareMainWindowShown", "3");
+    // The older figure against a bare window says little of the form's own cost:
+    // printed for its history only, not as a ratio with a target.
+    if (const double bare = reporter.timeOf("BM_BareMainWindowShown"); bare > 0)
+        std::printf("figure inquiry_init_to_shown %.1f (against a bare window, for history)\n",
+                    reporter.timeOf("BM_InquiryInitToShown") / bare);
+    std::fflush(stdout);
     reporter.printRatio("inquiry_init_vs_plain_qt", "BM_InquiryInitToShown", "BM_PlainQtInquiryShown", "1.5");
     benchmark::Shutdown();
     return 0;

@@ -11,6 +11,7 @@
 #include "framework/forms/TfrmDocuCondition.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/system/TextCodec.h"
+#include "platform/ui/SharedIcons.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ void TQBEForm::RefreshSchemes()
         return;
     kv::SavedConditions store(*module);
     store.Load(brokers->UserID, brokers->ProgramID);
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon icon = kv::SharedIcons::standard(*style(), QStyle::SP_FileIcon);
     for (const kv::SavedCondition& record : store.Records()) {
         auto* item = new QTreeWidgetItem(lstCondition);
         const QString name = KvConverter()->ToDisplayText(record.name);

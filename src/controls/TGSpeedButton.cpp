@@ -2,6 +2,7 @@
 
 #include "controls/ButtonBitmapLibrary.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/SharedIcons.h"
 
 #include <QIcon>
 #include <algorithm>
@@ -78,16 +79,25 @@ bool TGSpeedButton::LoadGlyph(int index)
 }
 
 // Image 0 is the normal look and image 1, when present, the disabled one; without
-// it the toolkit greys image 0 itself.
+// it the toolkit greys image 0 itself. The library hands out the same pixmap (and
+// cache key) for a picture each time: the icon made of them is made once and
+// shared by every button that shows it.
 void TGSpeedButton::ShowGlyph(const QPixmap& normal, const QPixmap& doubled)
 {
-    QIcon icon;
-    for (const QPixmap& picture : {normal, doubled}) {
-        if (picture.isNull())
-            continue;
-        icon.addPixmap(imageOf(picture, 0, numGlyphs_), QIcon::Normal);
-        if (numGlyphs_ > 1)
-            icon.addPixmap(imageOf(picture, 1, numGlyphs_), QIcon::Disabled);
-    }
-    setIcon(icon);
+    const int count = numGlyphs_;
+    const QString key = QStringLiteral("speed-button:%1:%2:%3")
+                            .arg(normal.cacheKey())
+                            .arg(doubled.isNull() ? 0 : doubled.cacheKey())
+                            .arg(count);
+    setIcon(kv::SharedIcons::icon(key, [&normal, &doubled, count] {
+        QIcon icon;
+        for (const QPixmap& picture : {normal, doubled}) {
+            if (picture.isNull())
+                continue;
+            icon.addPixmap(imageOf(picture, 0, count), QIcon::Normal);
+            if (count > 1)
+                icon.addPixmap(imageOf(picture, 1, count), QIcon::Disabled);
+        }
+        return icon;
+    }));
 }

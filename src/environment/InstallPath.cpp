@@ -36,6 +36,11 @@ QString readKeelsonValue(const QString& valueName)
     return Registry::readString(keelsonRegistryKey(), valueName).value_or(QString());
 }
 
+std::optional<QHash<QString, QString>> readKeelsonValues()
+{
+    return Registry::readValues(keelsonRegistryKey());
+}
+
 bool usesPerUserProfiles(const QString& profileType)
 {
     return !profileType.isEmpty() && profileType != QLatin1String("0");

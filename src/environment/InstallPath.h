@@ -8,8 +8,10 @@
 // writers catch and the profile readers pass on. Nothing here writes.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Registry "ClientPath", else "ServerPath"; empty when neither is set.
 QString GetInstallPath();
@@ -21,6 +23,9 @@ class IniFile;
 QString keelsonRegistryKey();                       // "HKEY_LOCAL_MACHINE\Software\KVT\Keelson"
 bool keelsonRegistryKeyExists();
 QString readKeelsonValue(const QString& valueName); // empty when missing
+// Every value of the key from one read, by value name in lower case; nullopt
+// when the key does not exist.
+std::optional<QHash<QString, QString>> readKeelsonValues();
 
 // "0" or empty: one shared profile; anything else: a profile folder per user.
 bool usesPerUserProfiles(const QString& profileType);

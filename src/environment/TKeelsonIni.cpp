@@ -48,12 +48,14 @@ std::optional<kv::IniFile> TKeelsonIni::OpenProfile(const QString& installValueN
     UICodePage = SystemCodePage;
     DeriveCodePageModes();
 
-    if (!kv::keelsonRegistryKeyExists()) {
+    // One read of the registry for all its values: a profile is opened often.
+    const std::optional<QHash<QString, QString>> keelson = kv::readKeelsonValues();
+    if (!keelson) {
         ErrorCode = QStringLiteral("E;000015");
         return std::nullopt;
     }
-    installFolder = kv::readKeelsonValue(installValueName);
-    ProfileType = kv::readKeelsonValue(QStringLiteral("ProfileType"));
+    installFolder = keelson->value(installValueName.toLower());
+    ProfileType = keelson->value(QStringLiteral("profiletype"));
     if (installFolder.isEmpty())
         return std::nullopt;
     installFolder = kv::WindowsPath::withTrailingSeparator(installFolder);

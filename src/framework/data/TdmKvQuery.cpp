@@ -96,7 +96,8 @@ bool TdmKvQuery::IsConnected() const
 void TdmKvQuery::ConnectQueryServer()
 {
     if (MIDAS()->Address() == QLatin1String(TSocketConnection::LocalAddress)) {
-        const kv::DispatchPtr server = kv::CreateOleObject(QLatin1String(QueryServerProgId));
+        // Made on the first query: a form opened only to look does not open its connection.
+        const kv::DispatchPtr server = kv::CreateOleObjectOnFirstUse(QLatin1String(QueryServerProgId));
         midas1_->SetAppServer(server);
         QueryServer = Variant(server);
         return;

@@ -113,13 +113,14 @@ TdmRadical::ServerAddress TdmRadical::ReadServerAddress()
     return server;
 }
 
-void TdmRadical::OpenConnection(TSocketConnection& connection, const QString& localProgId)
+void TdmRadical::OpenConnection(TSocketConnection& connection, const QString& localProgId, Creation creation)
 {
     if (connection.Connected())
         return;
     // On the loop-back address the server object lives in this process: no socket.
     if (connection.Address() == QLatin1String(TSocketConnection::LocalAddress))
-        connection.SetAppServer(kv::CreateOleObject(localProgId));
+        connection.SetAppServer(creation == Creation::Now ? kv::CreateOleObject(localProgId)
+                                                          : kv::CreateOleObjectOnFirstUse(localProgId));
     else
         connection.SetConnected(true);
 }
@@ -193,7 +194,7 @@ void TdmRadical::ConnectLookUp()
 {
     lookUpData_->UseServerOf(*midas_);
     lookUpData_->SetObjectBroker(nullptr);
-    OpenConnection(*lookUpData_, QLatin1String(LookUpServerProgId));
+    OpenConnection(*lookUpData_, QLatin1String(LookUpServerProgId), Creation::OnFirstUse);
 }
 
 void TdmRadical::OpenDataSets()

@@ -116,7 +116,11 @@ private:
     };
     static ServerAddress ReadServerAddress();
     void LogInAgain(TSocketConnection& connection);
-    static void OpenConnection(TSocketConnection& connection, const QString& localProgId);
+    // In process the object is made now, or when first used (a server object the
+    // form may never call does not open its database connection at the start).
+    enum class Creation { Now, OnFirstUse };
+    static void OpenConnection(TSocketConnection& connection, const QString& localProgId,
+                               Creation creation = Creation::Now);
     static void MakeChangeCountersPositive(TClientDataSet& dataSet);
     bool RefuseLogin(const QString& reason);
     void updateDateSettings();

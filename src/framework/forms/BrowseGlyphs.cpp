@@ -1,5 +1,7 @@
 #include "framework/forms/BrowseGlyphs.h"
 
+#include "platform/ui/SharedIcons.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -180,7 +182,8 @@ QIcon BrowseGlyphs::Icon(int index)
 {
     if (index < 0 || index >= Count)
         return {};
-    return QIcon(new GlyphEngine(index));
+    return SharedIcons::icon(QStringLiteral("browse-glyph:%1").arg(index),
+                             [index] { return QIcon(new GlyphEngine(index)); });
 }
 
 void BrowseGlyphs::Paint(QPainter& painter, const QRectF& rect, int index, bool enabled)

@@ -21,6 +21,11 @@ void QueryForm::install(Factory factory)
     installedFactory() = std::move(factory);
 }
 
+bool QueryForm::isInstalled()
+{
+    return bool(installedFactory());
+}
+
 QueryForm* QueryForm::create(QWidget* owner)
 {
     return installedFactory() ? installedFactory()(owner) : nullptr;

@@ -1,8 +1,8 @@
 // QueryForm: what the single-head form asks of its query-by-example dialog.
 // The dialog lives in the condition-entry level above the forms, so the forms
 // see it only through this interface; the condition level installs a factory
-// at start-up (InstallQueryByExample) and the form creates its dialog once
-// (SetupControls) and frees it when it closes.
+// at start-up (InstallQueryByExample) and the form creates its dialog once,
+// when it is first needed (TfrmBase::DeferQBEForm), and frees it when it closes.
 //
 // Prepare hands the dialog the head data set and the program's lists; Execute
 // shows it and answers the condition and the sort text the user confirmed;
@@ -51,6 +51,7 @@ public:
     std::function<void()> SchemesChanged;
 
     static void install(Factory factory);
+    static bool isInstalled();
     static QueryForm* create(QWidget* owner);
 };
 

@@ -5,6 +5,7 @@
 #include "environment/TKeelsonIni.h"
 #include "environment/TKvLangController.h"
 #include "platform/system/EncodingError.h"
+#include "platform/ui/SharedIcons.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,17 +144,30 @@ void TKVForm::PrepareComponent(QObject* component)
         return;
     const QIcon original = button->icon();
     const QSize logicalSize = button->iconSize();
-    QIcon prepared;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QImage glyph = original.pixmap(logicalSize, ratio).toImage();
-        // A glyph not drawn for this resolution is left to the toolkit to scale.
-        if (glyph.isNull() || glyph.size() != logicalSize * ratio)
-            continue;
-        glyph.setDevicePixelRatio(1.0);
-        const auto [normal, disabled] = preparedGlyphPair(glyph, ratio);
-        prepared.addPixmap(normal);
-        prepared.addPixmap(disabled, QIcon::Disabled);
-    }
+    // An icon's cache key never names other pictures, so an icon shared by the
+    // forms of a session (SharedIcons) is prepared once for its size and palette.
+    const QPalette palette;
+    const QString key = QStringLiteral("prepared-glyph:%1:%2x%3:%4:%5:%6")
+                            .arg(original.cacheKey())
+                            .arg(logicalSize.width())
+                            .arg(logicalSize.height())
+                            .arg(palette.color(QPalette::Button).rgba())
+                            .arg(palette.color(QPalette::Light).rgba())
+                            .arg(palette.color(QPalette::Dark).rgba());
+    const QIcon prepared = kv::SharedIcons::icon(key, [&original, logicalSize] {
+        QIcon made;
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage glyph = original.pixmap(logicalSize, ratio).toImage();
+            // A glyph not drawn for this resolution is left to the toolkit to scale.
+            if (glyph.isNull() || glyph.size() != logicalSize * ratio)
+                continue;
+            glyph.setDevicePixelRatio(1.0);
+            const auto [normal, disabled] = preparedGlyphPair(glyph, ratio);
+            made.addPixmap(normal);
+            made.addPixmap(disabled, QIcon::Disabled);
+        }
+        return made;
+    });
     if (!prepared.isNull())
         button->setIcon(prepared);
 }

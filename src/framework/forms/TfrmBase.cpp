@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -411,12 +412,32 @@ void TfrmBase::SetupControls()
     KeepOnAdd = GetUserDefine(QStringLiteral("InputSettings002"), QStringLiteral("IsKeepOnAdd"), true);
 }
 
+kv::QueryForm* TfrmBase::QBEForm() const
+{
+    if (!qbeForm_ && qbeFormMaker_.make) {
+        // Making it is not a change of the form's state as callers see it.
+        auto* self = const_cast<TfrmBase*>(this);
+        const QueryFormMaker maker = std::exchange(self->qbeFormMaker_, {});
+        self->SetQBEForm(maker.make(), true);
+        if (qbeForm_ && maker.prepare)
+            maker.prepare(*qbeForm_);
+    }
+    return qbeForm_;
+}
+
 void TfrmBase::SetQBEForm(kv::QueryForm* form, bool owned)
 {
+    qbeFormMaker_ = {};
     if (qbeForm_ && ownsQbeForm_ && qbeForm_ != form)
         qbeForm_->Free();
     qbeForm_ = form;
     ownsQbeForm_ = owned;
+}
+
+void TfrmBase::DeferQBEForm(QueryFormMaker maker)
+{
+    SetQBEForm(nullptr, false);
+    qbeFormMaker_ = std::move(maker);
 }
 
 void TfrmBase::FormClose(TCloseAction& action)

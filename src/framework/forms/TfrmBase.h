@@ -136,10 +136,21 @@ public:
     QString LastWhere() const { return lastWhere_; }
     QString LastOrder() const { return lastOrder_; }
 
-    // The query-by-example dialog (QueryForm.h) once created; the form frees it
-    // when it closes if it owns it.
-    kv::QueryForm* QBEForm() const { return qbeForm_; }
+    // The query-by-example dialog (QueryForm.h). A form may defer making it
+    // (DeferQBEForm): it is then made on the first request, since most starts
+    // never open it. The form frees it when it closes if it owns it.
+    kv::QueryForm* QBEForm() const;
+    // Whether the form has the dialog, made or still deferred; makes nothing.
+    bool HasQBEForm() const { return qbeForm_ || qbeFormMaker_.make; }
+    bool QBEFormMade() const { return qbeForm_ != nullptr; }
     void SetQBEForm(kv::QueryForm* form, bool owned);
+    // `make` makes the dialog (which the form then owns) on the first request;
+    // `prepare` runs on it right after it is the form's.
+    struct QueryFormMaker {
+        std::function<kv::QueryForm*()> make;
+        std::function<void(kv::QueryForm&)> prepare;
+    };
+    void DeferQBEForm(QueryFormMaker maker);
 
     // Menu and tool bar groups, so descendants insert their menus in order.
     void InsertMenu(QMenu* menu, int group);
@@ -215,6 +226,7 @@ private:
     bool serverSessionLost_ = false;
     kv::QueryForm* qbeForm_ = nullptr;
     bool ownsQbeForm_ = false;
+    QueryFormMaker qbeFormMaker_;
     QPointer<QWidget> activeControl_;
     QMetaObject::Connection focusFollower_;
 

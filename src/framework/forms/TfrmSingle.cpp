@@ -15,6 +15,7 @@
 #include "platform/dataset/TClientDataSet.h"
 #include "platform/dataset/TDataSource.h"
 #include "platform/ui/PropertyAccess.h"
+#include "platform/ui/SharedIcons.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -211,17 +212,17 @@ void TfrmSingle::BuildSingleToolBar()
         refresh->setEnabled(false);
     bar->addSeparator();
     QToolButton* ok = AddToolButton("btnOK", QStringLiteral("保存"), 0, findChild<QAction*>(QStringLiteral("miOK")));
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ok->setIcon(kv::SharedIcons::standard(*style(), QStyle::SP_DialogSaveButton));
     QToolButton* cancel =
         AddToolButton("btnCancel", QStringLiteral("取消"), 0, findChild<QAction*>(QStringLiteral("miCancel")));
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancel->setIcon(kv::SharedIcons::standard(*style(), QStyle::SP_DialogCancelButton));
     QToolButton* colorFilter = AddToolButton("btnColorQuery", QStringLiteral("颜色筛选"), 0, nullptr);
-    colorFilter->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    colorFilter->setIcon(kv::SharedIcons::standard(*style(), QStyle::SP_FileDialogContentsView));
     colorFilter->setMenu(findChild<QMenu*>(QStringLiteral("pmColorCondition")));
     colorFilter->setVisible(false);
     ConnectHandler(colorFilter, &QToolButton::clicked, colorFilter->objectName(), [this] { btnColorQueryClick(); });
     QToolButton* calculator = AddToolButton("btnCalc", QStringLiteral("计算器"), 0, nullptr);
-    calculator->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    calculator->setIcon(kv::SharedIcons::standard(*style(), QStyle::SP_ComputerIcon));
     ConnectHandler(calculator, &QToolButton::clicked, calculator->objectName(),
                    [this] { InsertCalculatorValue(focusWidget()); });
 }
@@ -364,8 +365,13 @@ void TfrmSingle::SetupControls()
     CollectComboRequiredFields();
     ColorManaged = GetUserDefine(QStringLiteral("InputSettings003"), QStringLiteral("IsColorManage"), false);
     SetFastInput(GetUserDefine(QStringLiteral("InputSettings004"), QStringLiteral("FastInputEnabled"), true));
-    if (!QBEForm())
-        SetQBEForm(kv::QueryForm::create(this), true);
+    if (!HasQBEForm() && kv::QueryForm::isInstalled()) {
+        DeferQBEForm({[this] { return kv::QueryForm::create(this); },
+                      [this](kv::QueryForm& form) {
+                          if (deferredQuerySetup_)
+                              PrepareQueryForm(form, *deferredQuerySetup_);
+                      }});
+    }
     pgHead_->setTabVisible(pgHead_->indexOf(tbsUDF_), false);
     if (TdmSingle* module = SingleModule()) {
         gdHead_->SetDataSource(module->dsMain());

@@ -26,12 +26,14 @@
 
 #include "framework/data/NumberDisplaySettings.h"
 #include "framework/forms/GridExport.h"
+#include "framework/forms/QueryForm.h"
 #include "framework/forms/TfrmBase.h"
 #include "framework/rules/ProgramLinks.h"
 
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -188,6 +190,7 @@ private:
     void BuildEnterLists();
     void WarnRequeryFailed();
     void PrepareQueryForm();
+    void PrepareQueryForm(kv::QueryForm& form, const kv::QueryFormSetup& setup);
     bool CanQuery() const;
     // Requeries cdsMain with a confirmed condition (TfrmSingleQuery.cpp).
     void RunQueryTexts(const QString& where, const QString& order, int rowLimit);
@@ -228,6 +231,8 @@ private:
     int previousPage_ = 0;
     bool linkArmed_ = false;
     bool startFiltered_ = false;
+    // The start's settings for the query dialog, while it is not made yet.
+    std::optional<kv::QueryFormSetup> deferredQuerySetup_;
     bool revertingPage_ = false;
     QString colorWhere_;
     QString colorOrder_;

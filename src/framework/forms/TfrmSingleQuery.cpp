@@ -28,13 +28,14 @@ constexpr int NoRowLimit = -1;
 
 bool TfrmSingle::CanQuery() const
 {
-    return Hooks.runQuery || QBEForm();
+    return Hooks.runQuery || HasQBEForm();
 }
 
+// A dialog not made yet is prepared with these settings when it is made.
 void TfrmSingle::PrepareQueryForm()
 {
     TdmSingle* module = SingleModule();
-    if (!QBEForm() || !module)
+    if (!HasQBEForm() || !module)
         return;
     kv::QueryFormSetup setup;
     setup.dataSet = module->cdsMain();
@@ -43,8 +44,16 @@ void TfrmSingle::PrepareQueryForm()
     setup.selectList = module->MainSelectList;
     setup.keyFields = module->KeyFields();
     setup.sqlType = SqlType();
-    QBEForm()->Prepare(setup);
-    QBEForm()->SchemesChanged = [this] { BuildConditionMenu(); };
+    if (QBEFormMade())
+        PrepareQueryForm(*QBEForm(), setup);
+    else
+        deferredQuerySetup_ = setup;
+}
+
+void TfrmSingle::PrepareQueryForm(kv::QueryForm& form, const kv::QueryFormSetup& setup)
+{
+    form.Prepare(setup);
+    form.SchemesChanged = [this] { BuildConditionMenu(); };
 }
 
 bool TfrmSingle::DoQuery()
@@ -103,7 +112,7 @@ void TfrmSingle::BuildConditionMenu()
     QList<kv::SavedCondition> records;
     TdmSingle* module = SingleModule();
     TBrokers* brokers = Brokers();
-    if (QBEForm() && module && brokers && module->AppServer().isDispatch()) {
+    if (HasQBEForm() && module && brokers && module->AppServer().isDispatch()) {
         try {
             kv::SavedConditions store(*module);
             store.Load(brokers->UserID, brokers->ProgramID);

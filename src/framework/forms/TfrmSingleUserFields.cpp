@@ -61,8 +61,10 @@ void TfrmSingle::SetupUserFields()
     for (int index = 1; index <= MaxUserFields; ++index) {
         const QString name = userFieldName(index);
         TField* field = main.FindField(name);
+        if (!field)
+            continue;   // most programs have a few user fields: no search for the others' edits
         auto* edit = findChild<TKvBtnDBEdit*>(QStringLiteral("ed") + name);
-        if (!field || !edit)
+        if (!edit)
             continue;
         ++number;
         edit->SetDataSource(module->dsMain());

@@ -1,5 +1,6 @@
 #include "platform/automation/ClassFactory.h"
 
+#include "platform/automation/DeferredDispatch.h"
 #include "platform/system/Registry.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ bool ClassFactory::isRegistered(const QString& progId) const
     return creators_.contains(progId.toUpper());
 }
 
-DispatchPtr ClassFactory::create(const QString& progId)
+ClassFactory::Creator ClassFactory::creatorOf(const QString& progId)
 {
     Creator creator;
     {
@@ -42,7 +43,17 @@ DispatchPtr ClassFactory::create(const QString& progId)
     }
     if (!creator)
         throw AutomationError(QStringLiteral("Invalid class string: %1").arg(progId));
-    return creator();
+    return creator;
+}
+
+DispatchPtr ClassFactory::create(const QString& progId)
+{
+    return creatorOf(progId)();
+}
+
+DispatchPtr ClassFactory::createOnFirstUse(const QString& progId)
+{
+    return std::make_shared<DeferredDispatch>(creatorOf(progId));
 }
 
 // Loads the library the registry names for progId; it registers its classes.
@@ -66,6 +77,11 @@ bool ClassFactory::loadRegisteredLibrary(const QString& progId)
 DispatchPtr CreateOleObject(const QString& progId)
 {
     return ClassFactory::instance().create(progId);
+}
+
+DispatchPtr CreateOleObjectOnFirstUse(const QString& progId)
+{
+    return ClassFactory::instance().createOnFirstUse(progId);
 }
 
 } // namespace kv

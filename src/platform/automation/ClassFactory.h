@@ -30,10 +30,14 @@ public:
     void unregisterClass(const QString& progId);
     bool isRegistered(const QString& progId) const;
     DispatchPtr create(const QString& progId);
+    // The class is found now (an unknown ProgID raises at once), the object is
+    // made when it is first used (DeferredDispatch).
+    DispatchPtr createOnFirstUse(const QString& progId);
 
 private:
     ClassFactory() = default;
     bool loadRegisteredLibrary(const QString& progId);
+    Creator creatorOf(const QString& progId);
 
     mutable std::recursive_mutex mutex_;
     QHash<QString, Creator> creators_;      // keyed by upper-case ProgID
@@ -41,6 +45,8 @@ private:
 
 // CreateOleObject(progId): ClassFactory::instance().create(progId).
 DispatchPtr CreateOleObject(const QString& progId);
+// ClassFactory::instance().createOnFirstUse(progId).
+DispatchPtr CreateOleObjectOnFirstUse(const QString& progId);
 
 } // namespace kv
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace kv {
@@ -180,25 +181,95 @@ struct IniFile::Document {
     }
 };
 
-IniFile::IniFile(const QString& filePath, int legacyCodePage) : document_(std::make_unique<Document>())
+namespace {
+
+// The documents of the files read lately, each with the bytes it was parsed
+// from. A profile is read many times over while a form starts (every component
+// that needs a setting reads it afresh); a file read again with the very same
+// bytes and code page gets the document already parsed, shared until one of
+// them is changed. The bytes are always read: a file edited in between is
+// parsed again, so nothing read is ever stale.
+class ParsedFiles {
+public:
+    static ParsedFiles& instance()
+    {
+        static ParsedFiles files;
+        return files;
+    }
+
+    std::shared_ptr<IniFile::Document> find(const QString& path, int legacyCodePage, const QByteArray& bytes)
+    {
+        const std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_) {
+            if (entry.path == path && entry.legacyCodePage == legacyCodePage && entry.bytes == bytes)
+                return entry.document;
+        }
+        return nullptr;
+    }
+
+    void keep(const QString& path, int legacyCodePage, const QByteArray& bytes,
+              std::shared_ptr<IniFile::Document> document)
+    {
+        if (bytes.size() > largestKept)
+            return;
+        const std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const Entry& entry) {
+            return entry.path == path && entry.legacyCodePage == legacyCodePage;
+        });
+        if (entries_.size() >= filesKept)
+            entries_.erase(entries_.begin());
+        entries_.push_back({path, legacyCodePage, bytes, std::move(document)});
+    }
+
+private:
+    static constexpr std::size_t filesKept = 16;
+    static constexpr qsizetype largestKept = 256 * 1024;
+
+    struct Entry {
+        QString path;
+        int legacyCodePage;
+        QByteArray bytes;
+        std::shared_ptr<IniFile::Document> document;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace
+
+IniFile::IniFile(const QString& filePath, int legacyCodePage) : document_(std::make_shared<Document>())
 {
     document_->path = WindowsPath::toPosix(filePath);
     QFile file(document_->path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        document_->parse(QString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (std::shared_ptr<Document> parsed = ParsedFiles::instance().find(document_->path, legacyCodePage, bytes)) {
+        document_ = std::move(parsed);
+        return;
+    }
+    document_->existed = true;
     QString text;
-    if (file.open(QIODevice::ReadOnly)) {
-        document_->existed = true;
-        const QByteArray bytes = file.readAll();
-        try {
-            text = document_->decode(bytes, legacyCodePage);
-        } catch (const EncodingError& error) {
-            // The offset counts from the end of a byte-order mark.
-            const qsizetype offset =
-                error.byteOffset() + (document_->byteOrderMark ? Utf8ByteOrderMark.size() : 0);
-            const int line = error.byteOffset() < 0 ? 0 : int(bytes.left(offset).count('\n')) + 1;
-            throw EncodingError(document_->path, line, error);
-        }
+    try {
+        text = document_->decode(bytes, legacyCodePage);
+    } catch (const EncodingError& error) {
+        // The offset counts from the end of a byte-order mark.
+        const qsizetype offset = error.byteOffset() + (document_->byteOrderMark ? Utf8ByteOrderMark.size() : 0);
+        const int line = error.byteOffset() < 0 ? 0 : int(bytes.left(offset).count('\n')) + 1;
+        throw EncodingError(document_->path, line, error);
     }
     document_->parse(text);
+    ParsedFiles::instance().keep(document_->path, legacyCodePage, bytes, document_);
+}
+
+// A document shared with the files read lately is copied before it changes.
+IniFile::Document& IniFile::writable()
+{
+    if (document_.use_count() > 1)
+        document_ = std::make_shared<Document>(*document_);
+    return *document_;
 }
 
 IniFile::~IniFile() = default;
@@ -263,11 +334,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     checkSectionName(section);
     checkKeyName(key);
     checkValue(value);
-    Section* found = document_->find(section);
+    Document& document = writable();
+    Section* found = document.find(section);
     if (!found) {
         const QString name = section.trimmed();
-        document_->sections.push_back(Section{name, u'[' + name + u']', false, {}});
-        found = &document_->sections.back();
+        document.sections.push_back(Section{name, u'[' + name + u']', false, {}});
+        found = &document.sections.back();
     }
     if (Line* entry = const_cast<Line*>(Document::findEntry(*found, key))) {
         entry->value = unquoted(value.trimmed());
@@ -292,7 +364,7 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    Section* found = document_->find(section);
+    Section* found = writable().find(section);
     if (!found)
         return;
     std::erase_if(found->lines, [&key](const Line& line) {
@@ -302,27 +374,28 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 
 void IniFile::eraseSection(const QString& section)
 {
-    std::erase_if(document_->sections, [&section](const Section& candidate) {
+    std::erase_if(writable().sections, [&section](const Section& candidate) {
         return !candidate.isPreamble && candidate.name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
     });
 }
 
 bool IniFile::save()
 {
-    QByteArray bytes = TextCodec::encode(document_->serialise(), document_->encoding);
-    if (document_->byteOrderMark)
+    Document& document = writable();
+    QByteArray bytes = TextCodec::encode(document.serialise(), document.encoding);
+    if (document.byteOrderMark)
         bytes.prepend(Utf8ByteOrderMark);
-    QSaveFile file(document_->path);
+    QSaveFile file(document.path);
     // Unbuffered: a buffered write that fails only when commit flushes it (a
     // full disk under a small file) is not seen by commit, which would then put
     // the cut-off file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
         || !file.commit()) {
-        document_->error = file.errorString();
+        document.error = file.errorString();
         return false;
     }
-    document_->error.clear();
-    document_->existed = true;
+    document.error.clear();
+    document.existed = true;
     return true;
 }
 

@@ -21,6 +21,11 @@
 // comments and untouched lines as they were, and replaces the file atomically. Names
 // and values that would break the line structure are refused with
 // std::invalid_argument. Not thread-safe; one object per use.
+//
+// A file read again with the same bytes shares the document parsed the time
+// before (a form's start reads its profiles many times); the bytes are read
+// every time, so an edited file is always parsed afresh. Objects on different
+// threads may share a document: it is copied before one of them changes it.
 #pragma once
 
 #include "platform/system/TextCodec.h"
@@ -61,9 +66,12 @@ public:
     bool save();
     QString errorString() const;
 
+    struct Document;   // the parsed file; public for the reading cache in IniFile.cpp
+
 private:
-    struct Document;
-    std::unique_ptr<Document> document_;
+    Document& writable();
+
+    std::shared_ptr<Document> document_;
 };
 
 } // namespace kv

@@ -56,6 +56,18 @@ std::optional<QString> Registry::readString(const QString& keyPath, const QStrin
     return file.readString(section, valueName);
 }
 
+std::optional<QHash<QString, QString>> Registry::readValues(const QString& keyPath)
+{
+    const IniFile file(filePath());
+    const QString section = sectionOf(file, keyPath);
+    if (section.isEmpty())
+        return std::nullopt;
+    QHash<QString, QString> values;
+    for (const QString& name : file.readSection(section))
+        values.insert(name.toLower(), file.readString(section, name));
+    return values;
+}
+
 QStringList Registry::valueNames(const QString& keyPath)
 {
     const IniFile file(filePath());

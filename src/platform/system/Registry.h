@@ -12,6 +12,7 @@
 // raises EncodingError (see IniFile). Nothing here writes.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,9 @@ public:
     static bool keyExists(const QString& keyPath);
     static std::optional<QString> readString(const QString& keyPath, const QString& valueName);
     static QStringList valueNames(const QString& keyPath);
+    // Every value of one key from one read of the file, by value name in lower
+    // case; nullopt when the key does not exist.
+    static std::optional<QHash<QString, QString>> readValues(const QString& keyPath);
 };
 
 } // namespace kv

@@ -1,4 +1,5 @@
 // Dispatch objects and the class factory.
+#include "platform/automation/CancellableCall.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/Dispatch.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -93,6 +94,47 @@ TEST(DispatchTest, UnknownProgIdIsAnInvalidClassString)
     const kvtest::ScopedEnvironmentVariable registry("KVT_REGISTRY", "/nonexistent/registry.ini");
     try {
         kv::CreateOleObject("No.Such.Class");
+        ADD_FAILURE() << "no error";
+    } catch (const kv::AutomationError& error) {
+        EXPECT_EQ(error.message(), "Invalid class string: No.Such.Class");
+    }
+}
+
+// An object made on first use is made once, by the call that needs it; an
+// unknown ProgID still fails at once, a maker's failure fails the call and the
+// next call tries again, and a cancel before the object exists stops nothing.
+TEST(DispatchTest, ObjectMadeOnFirstUse)
+{
+    const kvtest::ScopedEnvironmentVariable registry("KVT_REGISTRY", "/nonexistent/registry.ini");
+    auto& factory = kv::ClassFactory::instance();
+    int made = 0;
+    bool failing = true;
+    factory.registerClass("Test.Deferred", [&]() -> kv::DispatchPtr {
+        ++made;
+        if (failing)
+            throw kv::AutomationError("the database cannot be opened");
+        return std::make_shared<Counter>();
+    });
+    const kv::DispatchPtr deferred = kv::CreateOleObjectOnFirstUse("test.deferred");
+    EXPECT_EQ(made, 0);
+    ASSERT_NE(kv::cancellationOf(deferred.get()), nullptr);
+    kv::cancellationOf(deferred.get())->cancelRunningCall();
+    kv::Variant object{deferred};
+    try {
+        object.call("Add", {1});
+        ADD_FAILURE() << "no error";
+    } catch (const kv::AutomationError& error) {
+        EXPECT_EQ(error.message(), "the database cannot be opened");
+    }
+    failing = false;
+    EXPECT_EQ(object.call("Add", {2}).toInt(), 2);
+    EXPECT_EQ(object.call("Add", {3}).toInt(), 5);
+    EXPECT_EQ(object.property("Total").toInt(), 5);
+    EXPECT_EQ(deferred->className(), "Test.Counter");
+    EXPECT_EQ(made, 2);
+    factory.unregisterClass("Test.Deferred");
+    try {
+        kv::CreateOleObjectOnFirstUse("No.Such.Class");
         ADD_FAILURE() << "no error";
     } catch (const kv::AutomationError& error) {
         EXPECT_EQ(error.message(), "Invalid class string: No.Such.Class");

@@ -127,6 +127,28 @@ TEST(IniFile, UndecodableFileFailsNamingTheFile)
     }
 }
 
+// A file read again shows every edit made in between, one that keeps the size
+// too (which file times could miss), and never the unsaved change of another
+// object that read the same bytes.
+TEST(IniFile, ReadAgainShowsTheFileAsItIsNow)
+{
+    kvtest::TempDir folder;
+    const QString path = folder.writeFile("profile.ini", "[CodePage]\nUICodePage=936\n");
+    const auto codePage = [](const IniFile& file) { return file.readString("CodePage", "UICodePage", Default); };
+    const IniFile first(path);
+    folder.writeFile("profile.ini", "[CodePage]\nUICodePage=950\n");
+    IniFile second(path);
+    const IniFile third(path);
+    second.writeString("CodePage", "UICodePage", "437");
+    EXPECT_EQ(codePage(first), "936");
+    EXPECT_EQ(codePage(second), "437");
+    EXPECT_EQ(codePage(third), "950");
+    EXPECT_EQ(codePage(IniFile(path)), "950");
+    ASSERT_TRUE(second.save());
+    EXPECT_EQ(codePage(IniFile(path)), "437");
+    EXPECT_EQ(codePage(third), "950");
+}
+
 TEST(IniFile, AcceptsPathsInTheSystemNotation)
 {
     kvtest::TempDir folder;
