@@ -124,6 +124,11 @@ std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
     return server;
 }
 
+// A call running longer than this (a long query, an export's packet) lets the
+// next waiting call in and shares the cores beside the queue, so that short
+// calls never wait out long ones; a user does not notice a tenth of a second.
+constexpr std::chrono::milliseconds longCallSlice{100};
+
 std::size_t runningCallsOf(const DaemonOptions& options)
 {
     if (options.runningCalls > 0)
@@ -157,7 +162,7 @@ struct HttpDaemon::Impl {
         : options(std::move(daemonOptions)),
           objects(options.objectLimit, options.objectsPerClient, std::chrono::seconds(options.objectIdleSeconds)),
           watch(std::chrono::milliseconds(options.requestDeadlineMilliseconds), options.log),
-          calls(runningCallsOf(options)),
+          calls(runningCallsOf(options), longCallSlice),
           serverHolder(makeServer(options)),
           server(*serverHolder)
     {

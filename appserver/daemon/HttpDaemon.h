@@ -8,8 +8,9 @@
 // fixed pool of workers serves at most `workers` connections at once while at
 // most `queuedConnections` more wait (further ones wait in the listen backlog).
 // Of the calls that have arrived whole, at most `runningCalls` run at once and
-// the others wait in order of arrival (CallQueue); a cancel does not wait, as it
-// must reach the call it stops while that call runs.
+// the others wait in order of arrival (CallQueue); a call running past a tenth of
+// a second gives its place to the next one; a cancel does not wait, as it must
+// reach the call it stops while that call runs.
 // Every call writes one log line naming the object and the member, e.g.
 // "VovEZ01O.Class1.Connect". `stop` may be called from any thread; `run`
 // returns once the workers have finished.

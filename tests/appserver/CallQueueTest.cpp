@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -81,6 +82,27 @@ TEST(CallQueue, TurnsComeInTheOrderTheCallsArrived)
     for (std::thread& call : calls)
         call.join();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(CallQueue, ACallPastItsSliceLetsTheNextInAndTheBoundHoldsAgainAfterIt)
+{
+    CallQueue queue(1, 20ms);
+    std::optional<CallQueue::Turn> longCall(queue.enter());
+    std::atomic<bool> shortCallRan = false;
+    std::thread shortCall([&] {
+        const CallQueue::Turn turn = queue.enter();
+        shortCallRan = true;
+    });
+    EXPECT_TRUE(eventually([&] { return shortCallRan.load(); })) << "the short call waited out the long one";
+    shortCall.join();
+    EXPECT_EQ(queue.running(), 0u) << "the long call runs on without a place";
+    {
+        const CallQueue::Turn next = queue.enter();
+        EXPECT_EQ(queue.running(), 1u);
+    }
+    longCall.reset();
+    EXPECT_EQ(queue.running(), 0u);
+    EXPECT_EQ(queue.waiting(), 0u);
 }
 
 TEST(CallQueue, APlaceComesFreeWhenTheCallRaisesAndATurnCountsOnceWhenMoved)
