@@ -30,6 +30,12 @@ int columnCountOf(const Variant& table)
     return table.isArray() && table.dimensionCount() == 2 ? table.highBound(2) - table.lowBound(2) + 1 : 0;
 }
 
+// A data set that takes every record at once asks for them in parts of this
+// size: a single packet of a million records would hold each cell as a Variant
+// at once, on the server and (through a daemon) again on the client, before the
+// columns take them. Parts this large keep the number of calls small.
+constexpr int wholeResultPart = 32768;
+
 } // namespace
 
 kv::DispatchPtr TClientDataSet::appServer() const
@@ -54,7 +60,8 @@ Variant TClientDataSet::fetchPacket(std::int64_t cursor, int packetSize)
 
 void TClientDataSet::openFromProvider()
 {
-    const Variant packet = fetchPacket(0, packetRecords_);
+    const bool wholeResult = packetRecords_ < 0;
+    const Variant packet = fetchPacket(0, wholeResult ? wholeResultPart : packetRecords_);
     const int base = packet.lowBound();
     bindPacketFields(packet.at(base + 1));
     const Variant& next = packet.at(base);
@@ -64,6 +71,9 @@ void TClientDataSet::openFromProvider()
     changeLog_.clear();
     order_.clear();
     loadPacketRows(packet);
+    // A provider that keeps its cursor open but sends nothing more ends the loop.
+    while (wholeResult && cursor_ != 0 && loadNextPacket(wholeResultPart) > 0) {
+    }
     if (cursor_ == 0)
         store_.shrinkToFit();
 }
@@ -134,15 +144,25 @@ int TClientDataSet::loadPacketRows(const Variant& packet)
     return rowCount;
 }
 
+int TClientDataSet::loadNextPacket(int packetSize)
+{
+    const Variant packet = fetchPacket(cursor_, packetSize);
+    const int base = packet.lowBound();
+    const Variant& next = packet.at(base);
+    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
+    // The last packet of a result tells its total when the first could not.
+    const Variant& total = packet.at(base + 3);
+    if (!total.isEmptyOrNull() && total.toInt64() >= 0)
+        providerRecordCount_ = total.toInt64();
+    return loadPacketRows(packet);
+}
+
 bool TClientDataSet::fetchMoreForCursor()
 {
     if (cursor_ == 0)
         return false;
-    const Variant packet = fetchPacket(cursor_, packetRecords_);
-    const Variant& next = packet.at(packet.lowBound());
-    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
     const int before = int(order_.size());
-    const int added = loadPacketRows(packet);
+    const int added = loadNextPacket(packetRecords_);
     if (cursor_ == 0)
         store_.shrinkToFit();
     if (added == 0)

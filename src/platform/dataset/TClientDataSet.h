@@ -244,6 +244,7 @@ private:
     void openFromProvider();
     void bindPacketFields(const kv::Variant& definitions);
     int loadPacketRows(const kv::Variant& packet);
+    int loadNextPacket(int packetSize);   // the packet at cursor_; returns the records added
     void closeProviderCursor();
     bool fetchMoreForCursor();
     void fetchAll();
