@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <future>
 
 using kv::FieldKind;
 using kv::Variant;
@@ -50,9 +51,14 @@ kv::DispatchPtr TClientDataSet::appServer() const
 
 Variant TClientDataSet::fetchPacket(std::int64_t cursor, int packetSize)
 {
+    return fetchPacketFrom(*appServer(), cursor, packetSize);
+}
+
+Variant TClientDataSet::fetchPacketFrom(kv::Dispatch& server, std::int64_t cursor, int packetSize) const
+{
     std::vector<Variant> arguments{Variant(providerName_), Variant(packetSize), Variant(cursor),
                                    cursor == 0 ? requestParam_ : Variant()};
-    Variant packet = appServer()->invoke(QString::fromLatin1(kv::provider::FetchMethod), arguments);
+    Variant packet = server.invoke(QString::fromLatin1(kv::provider::FetchMethod), arguments);
     if (!packet.isArray() || packet.dimensionCount() != 1 || packet.elementCount() < 4)
         fail(QStringLiteral("Provider '%1' answered with a malformed packet").arg(providerName_));
     return packet;
@@ -61,7 +67,7 @@ Variant TClientDataSet::fetchPacket(std::int64_t cursor, int packetSize)
 void TClientDataSet::openFromProvider()
 {
     const bool wholeResult = packetRecords_ < 0;
-    const Variant packet = fetchPacket(0, wholeResult ? wholeResultPart : packetRecords_);
+    Variant packet = fetchPacket(0, wholeResult ? wholeResultPart : packetRecords_);
     const int base = packet.lowBound();
     bindPacketFields(packet.at(base + 1));
     const Variant& next = packet.at(base);
@@ -70,12 +76,50 @@ void TClientDataSet::openFromProvider()
     providerRecordCount_ = total.isEmptyOrNull() ? -1 : total.toInt64();
     changeLog_.clear();
     order_.clear();
-    loadPacketRows(packet);
-    // A provider that keeps its cursor open but sends nothing more ends the loop.
-    while (wholeResult && cursor_ != 0 && loadNextPacket(wholeResultPart) > 0) {
-    }
+    if (wholeResult)
+        loadWholeResult(std::move(packet));
+    else
+        loadPacketRows(packet);
     if (cursor_ == 0)
         store_.shrinkToFit();
+}
+
+// Each part is loaded while the provider is asked for the next one: the server
+// steps its cursor (or the daemon sends the bytes) while the columns take the
+// cells. The calls stay on this thread (a lost connection is told on the
+// connection's thread, which may be this one); the other thread touches only
+// the store and the order, which this one leaves alone until it has finished.
+void TClientDataSet::loadWholeResult(Variant packet)
+{
+    const kv::DispatchPtr server = appServer();
+    for (;;) {
+        // A provider that keeps its cursor open but sends nothing more ends the loop.
+        const bool more = cursor_ != 0 && rowCountOf(packet.at(packet.lowBound() + 2)) > 0;
+        const std::int64_t cursor = cursor_;
+        std::future<void> loading = std::async(std::launch::async, [this, part = std::move(packet)]() mutable {
+            const Variant cells = std::move(part);   // freed on this thread, beside the next call
+            loadPacketRows(cells);
+        });
+        if (!more) {
+            loading.get();
+            return;
+        }
+        Variant next = fetchPacketFrom(*server, cursor, wholeResultPart);
+        loading.get();
+        takeCursorOf(next);
+        packet = std::move(next);
+    }
+}
+
+void TClientDataSet::takeCursorOf(const Variant& packet)
+{
+    const int base = packet.lowBound();
+    const Variant& next = packet.at(base);
+    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
+    // The last packet of a result tells its total when the first could not.
+    const Variant& total = packet.at(base + 3);
+    if (!total.isEmptyOrNull() && total.toInt64() >= 0)
+        providerRecordCount_ = total.toInt64();
 }
 
 void TClientDataSet::bindPacketFields(const Variant& definitions)
@@ -144,25 +188,14 @@ int TClientDataSet::loadPacketRows(const Variant& packet)
     return rowCount;
 }
 
-int TClientDataSet::loadNextPacket(int packetSize)
-{
-    const Variant packet = fetchPacket(cursor_, packetSize);
-    const int base = packet.lowBound();
-    const Variant& next = packet.at(base);
-    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
-    // The last packet of a result tells its total when the first could not.
-    const Variant& total = packet.at(base + 3);
-    if (!total.isEmptyOrNull() && total.toInt64() >= 0)
-        providerRecordCount_ = total.toInt64();
-    return loadPacketRows(packet);
-}
-
 bool TClientDataSet::fetchMoreForCursor()
 {
     if (cursor_ == 0)
         return false;
+    const Variant packet = fetchPacket(cursor_, packetRecords_);
+    takeCursorOf(packet);
     const int before = int(order_.size());
-    const int added = loadNextPacket(packetRecords_);
+    const int added = loadPacketRows(packet);
     if (cursor_ == 0)
         store_.shrinkToFit();
     if (added == 0)
