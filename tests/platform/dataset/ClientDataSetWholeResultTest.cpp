@@ -126,8 +126,9 @@ TEST_P(WholeResultTest, LoadsEveryPartOrNothing)
     ASSERT_EQ(error, QStringLiteral("<no error>"));
     ASSERT_EQ(dataSet.RecordCount(), row.loaded);
     EXPECT_EQ(dataSet.AllRecordsFetched(), row.allFetched);
-    if (row.allFetched)
+    if (row.allFetched) {
         EXPECT_EQ(dataSet.ProviderRecordCount(), row.records);
+    }
     int record = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
         for (int column = 0; column < fieldCount; ++column) {
