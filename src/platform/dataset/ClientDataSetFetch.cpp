@@ -94,16 +94,15 @@ void TClientDataSet::loadWholeResult(Variant packet)
     const kv::DispatchPtr server = appServer();
     for (;;) {
         // A provider that keeps its cursor open but sends nothing more ends the loop.
-        const bool more = cursor_ != 0 && rowCountOf(packet.at(packet.lowBound() + 2)) > 0;
+        if (cursor_ == 0 || rowCountOf(packet.at(packet.lowBound() + 2)) == 0) {
+            loadPacketRows(packet);
+            return;
+        }
         const std::int64_t cursor = cursor_;
         std::future<void> loading = std::async(std::launch::async, [this, part = std::move(packet)]() mutable {
             const Variant cells = std::move(part);   // freed on this thread, beside the next call
             loadPacketRows(cells);
         });
-        if (!more) {
-            loading.get();
-            return;
-        }
         Variant next = fetchPacketFrom(*server, cursor, wholeResultPart);
         loading.get();
         takeCursorOf(next);
