@@ -19,6 +19,9 @@
 // Each time is the best of three runs. Output: "ratio NAME VALUE TARGET".
 // The provider's own work (building packets) is part of both load figures.
 // KV_BENCH_SERVER_RECORDS sets the size of the server result (default 1,000,000).
+// KV_BENCH_PROCESSOR_TIME=1 times the query server loads and their baseline by
+// the processor time of this process instead (for comparing builds on a busy
+// machine; the figures of record are wall times).
 #include "BestTime.h"
 #include "ResidentMemory.h"
 #include "SqliteStepping.h"
@@ -241,6 +244,12 @@ double dataSetSort(TClientDataSet& dataSet, const char* field)
 
 // ---- The result data set through the reference query server ----
 
+double bestServerSecondsOf(const std::function<void()>& run)
+{
+    static const bool processorTime = qEnvironmentVariableIntValue("KV_BENCH_PROCESSOR_TIME") != 0;
+    return processorTime ? kvbench::bestProcessorSecondsOf(run) : kvbench::bestSecondsOf(run);
+}
+
 Variant queryRequest()
 {
     Variant array = Variant::createArray(0, 13);
@@ -268,7 +277,7 @@ BodyLoad loadBody(const QString& address, int port)
     connection.SetPort(port);
     connection.SetServerName(QStringLiteral("KvQueryS.Class1"));
     BodyLoad load;
-    load.seconds = kvbench::bestSecondsOf([&] {
+    load.seconds = bestServerSecondsOf([&] {
         TClientDataSet body;
         body.setObjectName(QStringLiteral("cdsBody"));
         body.SetRemoteServer(&connection);
@@ -305,7 +314,7 @@ void benchmarkQueryServer()
 
     const BodyLoad inProcess = loadBody(QStringLiteral("127.0.0.1"), 211);
     // What the server alone takes for the same request and packet, for reading the figure.
-    const double providerAlone = kvbench::bestSecondsOf([] {
+    const double providerAlone = bestServerSecondsOf([] {
         const kv::DispatchPtr server = kv::CreateOleObject(QStringLiteral("KvQueryS.Class1"));
         std::vector<Variant> request{queryRequest(), Variant()};
         server->invoke(QStringLiteral("GetQueryData"), request);
@@ -314,10 +323,14 @@ void benchmarkQueryServer()
     });
     std::printf("query server alone (request and packet): %.3f s; fields %s\n", providerAlone,
                 qPrintable(inProcess.fields.join(u' ')));
+    const double processorBefore = kvbench::processorSeconds();
     const kvbench::SteppingResult baseline = kvbench::sqliteStepping(file, inProcess.sql);
     if (baseline.records != inProcess.records)
         std::printf("sqlite read %d records, the data set %d\n", baseline.records, inProcess.records);
-    const double stepping = baseline.seconds;
+    // The stepping runs three times; in processor time their mean stands for the best.
+    const double stepping = qEnvironmentVariableIntValue("KV_BENCH_PROCESSOR_TIME") != 0
+        ? (kvbench::processorSeconds() - processorBefore) / 3
+        : baseline.seconds;
     std::printf("query server in process: %.3f s for %d records, sqlite stepping %.3f s\n", inProcess.seconds,
                 inProcess.records, stepping);
     printRatio("dataset_body_load_inprocess_vs_sqlite", inProcess.seconds / stepping, 1.2);

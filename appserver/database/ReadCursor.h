@@ -208,9 +208,13 @@ std::int64_t ReadCursor::fetchCellsFrom(Source& source, std::int64_t maxRows, co
                 bytesRead_ += std::int64_t(bytes.size());
                 TextSlot& slot = sharedSlot(column, bytes.data(), int(bytes.size()));
                 if (slot.generation != packetGeneration_) {
+                    // A text kept from an earlier packet is copied: that packet may be
+                    // released on another thread while this one is built, and two
+                    // threads counting references to one string slow each other down.
+                    const bool earlier = slot.generation != 0;
                     slot.generation = packetGeneration_;
                     slot.packetIndex = std::uint32_t(texts.size());
-                    texts.push_back(slot.text);
+                    texts.push_back(earlier ? QString(slot.text.constData(), slot.text.size()) : slot.text);
                 }
                 cell.kind = Cell::Text;
                 cell.text = slot.packetIndex;

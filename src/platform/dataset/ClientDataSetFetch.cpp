@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <future>
 
 using kv::FieldKind;
 using kv::Variant;
@@ -30,6 +31,12 @@ int columnCountOf(const Variant& table)
     return table.isArray() && table.dimensionCount() == 2 ? table.highBound(2) - table.lowBound(2) + 1 : 0;
 }
 
+// A data set that takes every record at once asks for them in parts of this
+// size: a single packet of a million records would hold each cell as a Variant
+// at once, on the server and (through a daemon) again on the client, before the
+// columns take them. Parts this large keep the number of calls small.
+constexpr int wholeResultPart = 32768;
+
 } // namespace
 
 kv::DispatchPtr TClientDataSet::appServer() const
@@ -44,9 +51,14 @@ kv::DispatchPtr TClientDataSet::appServer() const
 
 Variant TClientDataSet::fetchPacket(std::int64_t cursor, int packetSize)
 {
+    return fetchPacketFrom(*appServer(), cursor, packetSize);
+}
+
+Variant TClientDataSet::fetchPacketFrom(kv::Dispatch& server, std::int64_t cursor, int packetSize) const
+{
     std::vector<Variant> arguments{Variant(providerName_), Variant(packetSize), Variant(cursor),
                                    cursor == 0 ? requestParam_ : Variant()};
-    Variant packet = appServer()->invoke(QString::fromLatin1(kv::provider::FetchMethod), arguments);
+    Variant packet = server.invoke(QString::fromLatin1(kv::provider::FetchMethod), arguments);
     if (!packet.isArray() || packet.dimensionCount() != 1 || packet.elementCount() < 4)
         fail(QStringLiteral("Provider '%1' answered with a malformed packet").arg(providerName_));
     return packet;
@@ -54,7 +66,8 @@ Variant TClientDataSet::fetchPacket(std::int64_t cursor, int packetSize)
 
 void TClientDataSet::openFromProvider()
 {
-    const Variant packet = fetchPacket(0, packetRecords_);
+    const bool wholeResult = packetRecords_ < 0;
+    Variant packet = fetchPacket(0, wholeResult ? wholeResultPart : packetRecords_);
     const int base = packet.lowBound();
     bindPacketFields(packet.at(base + 1));
     const Variant& next = packet.at(base);
@@ -63,9 +76,49 @@ void TClientDataSet::openFromProvider()
     providerRecordCount_ = total.isEmptyOrNull() ? -1 : total.toInt64();
     changeLog_.clear();
     order_.clear();
-    loadPacketRows(packet);
+    if (wholeResult)
+        loadWholeResult(std::move(packet));
+    else
+        loadPacketRows(packet);
     if (cursor_ == 0)
         store_.shrinkToFit();
+}
+
+// Each part is loaded while the provider is asked for the next one: the server
+// steps its cursor (or the daemon sends the bytes) while the columns take the
+// cells. The calls stay on this thread (a lost connection is told on the
+// connection's thread, which may be this one); the other thread touches only
+// the store and the order, which this one leaves alone until it has finished.
+void TClientDataSet::loadWholeResult(Variant packet)
+{
+    const kv::DispatchPtr server = appServer();
+    for (;;) {
+        // A provider that keeps its cursor open but sends nothing more ends the loop.
+        if (cursor_ == 0 || rowCountOf(packet.at(packet.lowBound() + 2)) == 0) {
+            loadPacketRows(packet);
+            return;
+        }
+        const std::int64_t cursor = cursor_;
+        std::future<void> loading = std::async(std::launch::async, [this, part = std::move(packet)]() mutable {
+            const Variant cells = std::move(part);   // freed on this thread, beside the next call
+            loadPacketRows(cells);
+        });
+        Variant next = fetchPacketFrom(*server, cursor, wholeResultPart);
+        loading.get();
+        takeCursorOf(next);
+        packet = std::move(next);
+    }
+}
+
+void TClientDataSet::takeCursorOf(const Variant& packet)
+{
+    const int base = packet.lowBound();
+    const Variant& next = packet.at(base);
+    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
+    // The last packet of a result tells its total when the first could not.
+    const Variant& total = packet.at(base + 3);
+    if (!total.isEmptyOrNull() && total.toInt64() >= 0)
+        providerRecordCount_ = total.toInt64();
 }
 
 void TClientDataSet::bindPacketFields(const Variant& definitions)
@@ -139,8 +192,7 @@ bool TClientDataSet::fetchMoreForCursor()
     if (cursor_ == 0)
         return false;
     const Variant packet = fetchPacket(cursor_, packetRecords_);
-    const Variant& next = packet.at(packet.lowBound());
-    cursor_ = next.isEmptyOrNull() ? 0 : next.toInt64();
+    takeCursorOf(packet);
     const int before = int(order_.size());
     const int added = loadPacketRows(packet);
     if (cursor_ == 0)

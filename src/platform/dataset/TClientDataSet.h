@@ -241,9 +241,13 @@ private:
     // Fetching (ClientDataSetFetch.cpp).
     kv::DispatchPtr appServer() const;
     kv::Variant fetchPacket(std::int64_t cursor, int packetSize);
+    // Thread-safe against the loading of rows: reads only the provider's name and request.
+    kv::Variant fetchPacketFrom(kv::Dispatch& server, std::int64_t cursor, int packetSize) const;
     void openFromProvider();
     void bindPacketFields(const kv::Variant& definitions);
     int loadPacketRows(const kv::Variant& packet);
+    void loadWholeResult(kv::Variant firstPacket);
+    void takeCursorOf(const kv::Variant& packet);   // the next cursor and the known total
     void closeProviderCursor();
     bool fetchMoreForCursor();
     void fetchAll();
