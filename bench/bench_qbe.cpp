@@ -87,7 +87,7 @@ public:
         QApplication::processEvents();
         form_ = QWidget::find(WId(controller_->GetHandle()));
         grid_ = form_ ? form_->findChild<QAbstractItemView*>(QStringLiteral("gdHead")) : nullptr;
-        dialog_ = form_ ? form_->findChild<QWidget*>(QStringLiteral("QBEForm")) : nullptr;
+        dialog_ = grid_ ? conditionDialog() : nullptr;
         if (!grid_ || !dialog_)
             throw std::runtime_error("the inquiry shows no supplier list or no condition dialog");
     }
@@ -123,6 +123,19 @@ public:
     }
 
 private:
+    // The dialog is made the first time F6 asks for it: once, cancelled, before
+    // the timed queries.
+    QWidget* conditionDialog()
+    {
+        if (auto* made = form_->findChild<QWidget*>(QStringLiteral("QBEForm")))
+            return made;
+        shell_.dialogs->queueAnswer(QStringLiteral("Cancel"));
+        kvshell::UserInput::activateWindow(form_);
+        kvshell::UserInput::pressKey(grid_, Qt::Key_F6, Qt::NoModifier, QString());
+        QApplication::processEvents();
+        return form_->findChild<QWidget*>(QStringLiteral("QBEForm"));
+    }
+
     kvbench::InquiryShell& shell_;
     std::unique_ptr<TDLLBaseController> controller_;
     QWidget* form_ = nullptr;
