@@ -26,10 +26,18 @@ double sumOverRows(TClientDataSet& result, const RowValue& rowValue)
     if (!result.Active())
         return 0.0;
     ControlsDisabledGuard guard(result, ControlsDisabledGuard::Position::Restore);
+    // Compensated (Neumaier) summation: the rounding of each addition is kept
+    // and added back, so a hundred thousand amounts with cents still add up to
+    // whole cents instead of carrying noise into the shown places.
     double total = 0.0;
-    for (result.First(); !result.Eof(); result.Next())
-        total += rowValue();
-    return total;
+    double lost = 0.0;
+    for (result.First(); !result.Eof(); result.Next()) {
+        const double value = rowValue();
+        const double sum = total + value;
+        lost += std::abs(total) >= std::abs(value) ? (total - sum) + value : (value - sum) + total;
+        total = sum;
+    }
+    return total + lost;
 }
 
 // The fractional part rounded and added back to the whole part, so that large

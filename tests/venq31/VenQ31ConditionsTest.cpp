@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kv;
 using namespace kv::venq31;
 
@@ -126,6 +128,22 @@ TEST_F(ResultTotals, SumOverEveryRowAndKeepTheCursor)
     EXPECT_DOUBLE_EQ(sumOfDifferences(result, "TA003C2", "TL029"), 107.505);
     EXPECT_EQ(sumOfField(result, "NOSUCH"), 0.0);
     EXPECT_EQ(result.RecNo(), 2);
+}
+
+TEST(ResultTotalsOfManyRows, AddUpToWholeCents)
+{
+    TClientDataSet result;
+    result.AddField("TA003C2", FieldType::Float);
+    result.CreateDataSet();
+    for (int row = 0; row < 100'000; ++row) {
+        result.Append();
+        result.FieldByName("TA003C2")->SetAsFloat(std::round((7632.97 + 0.37 * (row % 13)) * 100) / 100);
+        result.Post();
+    }
+    // Added one by one, the doubles drift to 763518993.3401399.
+    const double total = sumOfField(result, "TA003C2");
+    EXPECT_NEAR(total, 763518993.34, 1e-6);
+    EXPECT_EQ(totalText(total), "763518993.34");
 }
 
 TEST(TotalText, IsAPlainFloatingPointText)

@@ -7,15 +7,24 @@
 #include "platform/dataset/NumberFormat.h"
 #include "platform/dataset/TClientDataSet.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kv {
 namespace {
 
 // Numbers whose decimals are unknown keep the places they have.
 constexpr int UnknownPlaces = 7;
+// A double holds fifteen significant digits; the last of them carries the
+// noise of sums and of the rounding that formats them.
+constexpr int SignificantDigits = 14;
 
-QString unknownDecimalsText(double value, bool thousands)
+// The places left to a value within the significant digits shown.
+int placesWithinPrecision(double value)
 {
-    return formatNumber(value, numberDisplayPattern(UnknownPlaces, thousands, false));
+    const double magnitude = std::abs(value);
+    const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    return std::clamp(SignificantDigits - integerDigits, 0, UnknownPlaces);
 }
 
 bool listed(const QStringList& names, const QString& name)
@@ -32,6 +41,14 @@ QString currencyOfRow(const TField& amount, const QString& currencyField, const 
 }
 
 } // namespace
+
+QString unknownDecimalsText(double value, bool thousands)
+{
+    if (!std::isfinite(value))
+        return formatNumber(value, numberDisplayPattern(UnknownPlaces, thousands, false));
+    const int places = placesWithinPrecision(value);
+    return formatNumber(roundTo(value, places), numberDisplayPattern(places, thousands, false));
+}
 
 QString amountDisplayText(TdmBase& module, double value, const QString& currency, TCurrencyDigitType kind)
 {

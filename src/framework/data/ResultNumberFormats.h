@@ -47,5 +47,9 @@ QString amountDisplayText(TdmBase& module, double value, const QString& currency
 // A value of the quantity field `field` (a sum of its values, say) as the
 // user's switches show the field's own values.
 QString quantityDisplayText(TdmBase& module, TField& field, double value);
+// A number whose decimals are unknown: up to seven places, within fourteen
+// significant digits (a double's fifteenth carries the noise of a sum of many
+// amounts), trailing zeros dropped.
+QString unknownDecimalsText(double value, bool thousands);
 
 } // namespace kv
