@@ -20,17 +20,27 @@ int suppliers(Database& database)
     return database.query(QStringLiteral("SELECT COUNT(*) FROM PURMA")).rows.at(0).at(0).toInt();
 }
 
-TEST(PgSessionPool, TheNextDatabaseTakesTheSessionTheLastGaveBack)
-{
-    if (!kvtest::onPostgreSql())
-        GTEST_SKIP() << "PostgreSQL only";
-    const QString location = kvtest::postgreSqlDemoClone();
-    const QString info = DatabaseLocation::connectionInfo(location);
-    int expected = 0;
+// A clone of the demo company whose first database has come and gone, so that
+// the pool keeps its session.
+class PgSessionPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
+        if (!kvtest::onPostgreSql())
+            GTEST_SKIP() << "PostgreSQL only";
+        location = kvtest::postgreSqlDemoClone();
+        info = DatabaseLocation::connectionInfo(location);
         Database first(location);
         expected = suppliers(first);
     }
+
+    QString location;
+    QString info;
+    int expected = 0;
+};
+
+TEST_F(PgSessionPoolTest, TheNextDatabaseTakesTheSessionTheLastGaveBack)
+{
     EXPECT_EQ(PgSessionPool::kept(info), 1u);
     {
         Database second(location);
@@ -40,17 +50,8 @@ TEST(PgSessionPool, TheNextDatabaseTakesTheSessionTheLastGaveBack)
     EXPECT_EQ(PgSessionPool::kept(info), 1u);
 }
 
-TEST(PgSessionPool, AKeptSessionTheServerEndedIsReplaced)
+TEST_F(PgSessionPoolTest, AKeptSessionTheServerEndedIsReplaced)
 {
-    if (!kvtest::onPostgreSql())
-        GTEST_SKIP() << "PostgreSQL only";
-    const QString location = kvtest::postgreSqlDemoClone();
-    const QString info = DatabaseLocation::connectionInfo(location);
-    int expected = 0;
-    {
-        Database first(location);
-        expected = suppliers(first);
-    }
     ASSERT_EQ(PgSessionPool::kept(info), 1u);
     EXPECT_GE(kvtest::endOtherPostgreSqlSessions(location), 1);
     Database next(location);
