@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -75,12 +76,15 @@ struct CancelledFetch {
     std::chrono::steady_clock::duration stopping{};
 };
 
-// Cancels the fetch while it runs, again and again as the form does, until it returns.
-CancelledFetch cancelWhileRunning(QueryFetch& fetch)
+// Cancels the fetch while it runs, again and again as the form does, until it
+// returns. `beforeFirstCancel` runs just before the first cancel is sent.
+CancelledFetch cancelWhileRunning(QueryFetch& fetch, const std::function<void()>& beforeFirstCancel = {})
 {
     std::future<QueryFetch::Outcome> running = std::async(std::launch::async, [&fetch] { return fetch.run(); });
     if (running.wait_for(cancelAfter) == std::future_status::ready)
         ADD_FAILURE() << "the query ended before it could be cancelled: the bulk company is too small";
+    if (beforeFirstCancel)
+        beforeFirstCancel();
     const auto cancelled = std::chrono::steady_clock::now();
     do {
         fetch.cancel();
@@ -159,8 +163,12 @@ void expectCancelThroughTheDaemon(int runningCalls)
     });
     const kv::DispatchPtr server = kv::RemoteDispatch::create(loopback, daemon.port, QStringLiteral("KvQueryS.Class1"));
     QueryFetch fetch(server, payablesRequest(QLatin1String(DemoIdentity::bulkSupplier)));
+    qsizetype loggedBeforeTheCancel = 0;
 
-    const CancelledFetch cancelled = cancelWhileRunning(fetch);
+    const CancelledFetch cancelled = cancelWhileRunning(fetch, [&] {
+        const QMutexLocker lock(&logMutex);
+        loggedBeforeTheCancel = log.size();
+    });
 
     EXPECT_EQ(cancelled.outcome, QueryFetch::Outcome::Cancelled);
     EXPECT_LT(cancelled.stopping, stopBound);
@@ -169,14 +177,17 @@ void expectCancelThroughTheDaemon(int runningCalls)
         // met ended with it: a read whose statement stopped with the cancel's
         // message, the request (whose statement, on PostgreSQL the whole read,
         // stopped inside it; no rows were asked for after it), or the cursor
-        // closed between two packets.
+        // closed between two packets. The call the cancel stopped may log its
+        // end before the cancel logs its own line, so every call logged since
+        // the cancel was sent counts.
         const QMutexLocker lock(&logMutex);
-        const QStringList calls = log.filter(QStringLiteral("KvQueryS.Class1."));
-        const qsizetype cancel = calls.indexOf(QRegularExpression(QStringLiteral(".*KvQueryS\\.Class1\\.\\(cancel\\) 204.*")));
-        ASSERT_GE(cancel, 0) << log.join('\n').toStdString();
-        const QStringList after = calls.mid(cancel + 1);
-        const bool ended = std::any_of(after.begin(), after.end(), [runningCalls](const QString& call) {
-            // With one place a call still running when the cancel is logged
+        const QStringList calls = log.mid(loggedBeforeTheCancel).filter(QStringLiteral("KvQueryS.Class1."));
+        const QRegularExpression cancelLine(QStringLiteral(".*KvQueryS\\.Class1\\.\\(cancel\\) 204.*"));
+        ASSERT_GE(calls.indexOf(cancelLine), 0) << log.join('\n').toStdString();
+        QStringList ends = calls;
+        ends.removeIf([&](const QString& call) { return cancelLine.match(call).hasMatch(); });
+        const bool ended = std::any_of(ends.begin(), ends.end(), [runningCalls](const QString& call) {
+            // With one place a call still running when the cancel is sent
             // can only be the one it met, as no other call could start.
             return call.contains(QStringLiteral("查询已取消")) || call.contains(QStringLiteral(".GetQueryData 200"))
                 || (runningCalls != 1 && call.contains(QStringLiteral(".ProviderClose 200")));
