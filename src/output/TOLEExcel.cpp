@@ -132,6 +132,7 @@ void TOLEExcel::Disconnect()
 
 void TOLEExcel::DropObjects()
 {
+    firstCell_.reset();
     sheet_.reset();
     workbook_.reset();
     application_.reset();
@@ -156,6 +157,7 @@ void TOLEExcel::NewBook()
         const DispatchPtr workbooks = application_->getProperty(QStringLiteral("WorkBooks")).toDispatch();
         std::vector<Variant> none;
         workbook_ = workbooks->invoke(QStringLiteral("Add"), none).toDispatch();
+        firstCell_.reset();
         sheet_ = workbook_->getProperty(QStringLiteral("ActiveSheet")).toDispatch();
         if (OnOpenBook)
             OnOpenBook(*this);
@@ -193,7 +195,13 @@ void TOLEExcel::SelectCell(int row, int column)
         return;
     Guarded([&] {
         noArguments_.clear();
-        Cell(row, column)->invoke(SelectMember, noArguments_);
+        if (row != 1 || column != 1) {
+            Cell(row, column)->invoke(SelectMember, noArguments_);
+            return;
+        }
+        if (!firstCell_)
+            firstCell_ = Cell(1, 1);
+        firstCell_->invoke(SelectMember, noArguments_);
     });
 }
 

@@ -155,4 +155,6 @@ private:
     kv::DispatchPtr application_;
     kv::DispatchPtr workbook_;
     kv::DispatchPtr sheet_;
+    // The cell selected before every format change, asked of the sheet once.
+    mutable kv::DispatchPtr firstCell_;
 };
