@@ -7,6 +7,7 @@
 #include "appserver/database/SqlText.h"
 #include "platform/automation/Dispatch.h"
 #include "support/RowNames.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -123,6 +124,7 @@ struct ReuseCase {
     std::function<void(Database&)> earlierRun;
     std::function<QueryResult(Database&)> run;
     const char* expected;   // the refusal, or the first cell (NULL: "NULL")
+    bool sqliteOnly = false;   // PostgreSQL refuses a statement with a parameter left unbound
 };
 
 void PrintTo(const ReuseCase& row, std::ostream* out)
@@ -145,6 +147,8 @@ class ReusedStatement : public ::testing::TestWithParam<ReuseCase> {};
 
 TEST_P(ReusedStatement, IsJudgedByTheRulesOfItsOwnRun)
 {
+    if (GetParam().sqliteOnly && kvtest::onPostgreSql())
+        GTEST_SKIP() << "PostgreSQL refuses a statement with a parameter left unbound";
     const QString file = kvtest::DemoFixture::freshCopy();
     const std::int64_t conditions = kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS"));
     QString outcome;
@@ -188,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReusedStatement, ::testing::Values(
     ReuseCase{"BoundValueOfTheEarlierRunForgotten",
               [](Database& database) { database.query(QStringLiteral("SELECT ?"), {Variant("earlier")}); },
               [](Database& database) { return database.query(QStringLiteral("SELECT ?")); },
-              "NULL"},
+              "NULL", true},
     ReuseCase{"RunStartsAtTheFirstRow",
               [](Database& database) {
                   std::vector<Variant> cells;
