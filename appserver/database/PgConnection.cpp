@@ -247,13 +247,18 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
     // reading role holds no right to write either way.
     reconnectWhenLost();
     const bool nested = PQtransactionStatus(connection_.get()) != PQTRANS_IDLE;
-    run(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY");
-    // Ends the read on every exit, taking the reading role and the time-out with it.
+    // Ends the read on every exit, taking the reading role and the time-out with
+    // it; also when the read never began, which the ending then ignores.
     const auto endRead = qScopeGuard([this, nested] {
         runIgnoringFailure(nested ? "ROLLBACK TO SAVEPOINT kv_read; RELEASE SAVEPOINT kv_read" : "ROLLBACK");
     });
-    run(QByteArrayLiteral("SET LOCAL ROLE ").append(readerRole).constData());
-    run(QByteArray("SET LOCAL statement_timeout = ").append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds))).constData());
+    // One round trip: the statements run in order and the first failure stops the rest.
+    run(QByteArray(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY")
+            .append("; SET LOCAL ROLE ")
+            .append(readerRole)
+            .append("; SET LOCAL statement_timeout = ")
+            .append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds)))
+            .constData());
 
     if (cancelRequested_.load())
         throw DatabaseError(Database::cancelledMessage());
