@@ -1,6 +1,9 @@
 #include "appserver/daemon/ConnectionWatch.h"
 
-#include <QDir>
+#include <QByteArray>
+#include <QScopeGuard>
+
+#include <dirent.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,7 +56,7 @@ void ConnectionWatch::start(int listeningPort)
         while (!stopping_) {
             wake_.wait_for(lock, scanInterval);
             if (!stopping_)
-                scan();
+                scan(lock);
         }
     });
 }
@@ -83,47 +86,46 @@ void ConnectionWatch::answerSent(const QString& peer)
     connection.waitingSince = Clock::now();
 }
 
-template <typename Visit>
-void ConnectionWatch::forEachAccepted(Visit&& visit) const
+std::vector<ConnectionWatch::Accepted> ConnectionWatch::acceptedSockets(int listeningPort)
 {
-    const QStringList descriptors = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
-    for (const QString& name : descriptors) {
+    std::vector<Accepted> accepted;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return accepted;
+    const auto closeFolder = qScopeGuard([folder] { ::closedir(folder); });
+    while (const dirent* entry = ::readdir(folder)) {
         bool number = false;
-        const int descriptor = name.toInt(&number);
+        const int descriptor = QByteArray(entry->d_name).toInt(&number);
         if (!number)
             continue;
         sockaddr_storage local {};
         sockaddr_storage remote {};
         socklen_t localSize = sizeof(local);
         socklen_t remoteSize = sizeof(remote);
-        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || portOf(local) != port_
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localSize) != 0
+            || portOf(local) != listeningPort
             || ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0)
             continue;
-        visit(descriptor, peerText(remote));
+        accepted.push_back({descriptor, peerText(remote)});
     }
+    return accepted;
 }
 
-void ConnectionWatch::scan()
+void ConnectionWatch::scan(std::unique_lock<std::mutex>& lock)
 {
+    lock.unlock();
+    const std::vector<Accepted> accepted = acceptedSockets(port_);
+    lock.lock();
     const Clock::time_point now = Clock::now();
     for (Connection& connection : connections_)
         connection.seen = false;
-    forEachAccepted([&](int descriptor, const QString& peer) {
-        auto found = connections_.find(peer);
+    for (const Accepted& socket : accepted) {
+        auto found = connections_.find(socket.peer);
         if (found == connections_.end())
-            found = connections_.insert(peer, Connection{now, false, false});
+            found = connections_.insert(socket.peer, Connection{now, false, false});
         found->seen = true;
-        // Unread bytes mean the connection still waits for a worker (its
-        // request may be whole); an empty buffer past the deadline means a
-        // worker is waiting for bytes the client is slow to send.
-        int unread = 0;
-        if (!found->serving && now - found->waitingSince > deadline_ && ::ioctl(descriptor, FIONREAD, &unread) == 0
-            && unread == 0) {
-            ::shutdown(descriptor, SHUT_RDWR);
-            if (log_)
-                log_(QStringLiteral("%1 connection closed: no complete request within %2 ms").arg(peer).arg(deadline_.count()));
-        }
-    });
+        cutIfSilent(socket, *found, now);
+    }
     for (auto connection = connections_.begin(); connection != connections_.end();) {
         if (connection->seen || connection->serving)
             ++connection;
@@ -132,10 +134,31 @@ void ConnectionWatch::scan()
     }
 }
 
+// Unread bytes mean the connection still waits for a worker (its request may
+// be whole); an empty buffer past the deadline means a worker is waiting for
+// bytes the client is slow to send.
+void ConnectionWatch::cutIfSilent(const Accepted& socket, Connection& connection, Clock::time_point now)
+{
+    int unread = 0;
+    if (connection.serving || now - connection.waitingSince <= deadline_
+        || ::ioctl(socket.descriptor, FIONREAD, &unread) != 0 || unread != 0)
+        return;
+    // The socket was listed without the lock: its descriptor may since have
+    // been closed and given to another connection, which must not be cut.
+    sockaddr_storage remote {};
+    socklen_t remoteSize = sizeof(remote);
+    if (::getpeername(socket.descriptor, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0
+        || peerText(remote) != socket.peer)
+        return;
+    ::shutdown(socket.descriptor, SHUT_RDWR);
+    if (log_)
+        log_(QStringLiteral("%1 connection closed: no complete request within %2 ms").arg(socket.peer).arg(deadline_.count()));
+}
+
 void ConnectionWatch::cutAll()
 {
-    std::lock_guard lock(mutex_);
-    forEachAccepted([](int descriptor, const QString&) { ::shutdown(descriptor, SHUT_RDWR); });
+    for (const Accepted& socket : acceptedSockets(port_))
+        ::shutdown(socket.descriptor, SHUT_RDWR);
 }
 
 } // namespace kv::server

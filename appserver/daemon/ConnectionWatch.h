@@ -10,16 +10,22 @@
 // being served, or that still waits in the queue with its bytes unread, is
 // never cut. `cutAll`
 // shuts every accepted socket down at once (used when the daemon stops).
+// Every request passes `requestArrived` and `answerSent`, so the scan lists the
+// sockets (a few system calls each) without the lock those take, and holds it
+// only to compare the list with what it knows: a scan never holds up the
+// workers, however long the scanning thread waits for a core.
 // Linux only (it reads /proc/self/fd). Thread-safe; owns its scanning thread.
 #pragma once
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kv::server {
 
@@ -44,13 +50,18 @@ private:
         bool serving = false;
         bool seen = false;
     };
-    template <typename Visit>
-    void forEachAccepted(Visit&& visit) const;
-    void scan();
+    struct Accepted {
+        int descriptor;
+        QString peer;
+    };
+    // The daemon's accepted sockets now, read without the lock.
+    static std::vector<Accepted> acceptedSockets(int listeningPort);
+    void scan(std::unique_lock<std::mutex>& lock);
+    void cutIfSilent(const Accepted& socket, Connection& connection, Clock::time_point now);
 
     std::chrono::milliseconds deadline_;
     std::function<void(const QString&)> log_;
-    int port_ = 0;
+    std::atomic<int> port_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

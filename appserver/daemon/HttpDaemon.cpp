@@ -10,9 +10,11 @@
 #include "platform/automation/RemoteDispatch.h"
 #include "platform/automation/VariantCodec.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <ctime>
 #include <deque>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -124,6 +126,23 @@ std::unique_ptr<httplib::Server> makeServer(const DaemonOptions& options)
     return server;
 }
 
+// Now as local time, "2024-05-01T13:45:07.123" (what QDateTime's ISO form with
+// milliseconds writes): every call logs it, and the C library converts a time
+// for a fraction of what QDateTime takes.
+QString localTimeWithMilliseconds()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900,
+                                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                                     int(milliseconds));
+    return QString::fromLatin1(text, length);
+}
+
 // A call running longer than this (a long query, an export's packet) lets the
 // next waiting call in and shares the cores beside the queue, so that short
 // calls never wait out long ones; a user does not notice a tenth of a second.
@@ -175,7 +194,7 @@ struct HttpDaemon::Impl {
             return;
         const int status = response.status < 0 ? 200 : response.status;
         QString line = QStringLiteral("%1 %2 %3 %4 %5ms")
-                           .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                           .arg(localTimeWithMilliseconds(),
                                 QString::fromStdString(request.remote_addr), what)
                            .arg(status)
                            .arg(double(microseconds) / 1000.0, 0, 'f', 1);

@@ -82,10 +82,14 @@ bool isOnlyWhitespaceOrSemicolons(const char* text)
 // A client statement on SQLite: rows are stepped as the packets ask for them.
 class SqliteCursor final : public ReadCursor {
 public:
-    SqliteCursor(Database& database, SqliteStatement statement, const QueryLimits& limits)
-        : ReadCursor(limits, sqlite3_column_count(statement.get())), database_(database), statement_(std::move(statement))
+    SqliteCursor(Database& database, Database::CachedStatement prepared, const QueryLimits& limits)
+        : ReadCursor(limits, sqlite3_column_count(prepared.statement.get())),
+          database_(database),
+          statement_(std::move(prepared.statement)),
+          key_(std::move(prepared.key))
     {
     }
+    ~SqliteCursor() override { database_.statements_.giveBack(key_, std::move(statement_)); }
 
     int columnCount() const override { return sqlite3_column_count(statement_.get()); }
     QString columnName(int column) const override
@@ -146,6 +150,7 @@ private:
 
     Database& database_;
     SqliteStatement statement_;
+    QByteArray key_;
 };
 
 // ---------------------------------------------------------------------------
@@ -346,15 +351,27 @@ SqliteStatement Database::prepare(const char* text, int length, unsigned flags, 
     return statement;
 }
 
-SqliteStatement Database::prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
-                                        const QueryLimits& limits)
+// A text the guard accepted under the same rules before is taken ready from the
+// cache; any other is prepared, and so judged, afresh.
+Database::CachedStatement Database::prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
+                                                  const QueryLimits& limits)
 {
     const QByteArray text = SqlText::translate(clientSql).toUtf8();
     access_ = Access::ReadOnly;
     startClock(limits);
     readableTables_ = limits.readableTables;
+    CachedStatement prepared{nullptr, StatementCache::keyOf(text, limits.readableTables, false)};
+    prepared.statement = statements_.take(prepared.key);
+    if (!prepared.statement)
+        prepared.statement = prepareJudged(text);
+    bind(prepared.statement.get(), parameters);
+    return prepared;
+}
+
+SqliteStatement Database::prepareJudged(const QByteArray& text)
+{
     const char* tail = nullptr;
-    SqliteStatement statement = prepare(text.constData(), int(text.size()), 0, QString(), &tail);
+    SqliteStatement statement = prepare(text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, QString(), &tail);
     if (!statement)
         throw DatabaseError(emptyStatement());
     if (tail && !isOnlyWhitespaceOrSemicolons(tail)) {
@@ -369,7 +386,6 @@ SqliteStatement Database::prepareClient(const QString& clientSql, const std::vec
     }
     if (!sqlite3_stmt_readonly(statement.get()))
         throw DatabaseError(refusedWrite());
-    bind(statement.get(), parameters);
     return statement;
 }
 
@@ -422,13 +438,13 @@ QStringList Database::tablesReadBy(const QString& serverSql)
 std::unique_ptr<ReadCursor> Database::openCursor(const QString& clientSql, const std::vector<Variant>& parameters,
                                                  const QueryLimits& limits)
 {
-    SqliteStatement statement = prepareClient(clientSql, parameters, limits);
+    CachedStatement prepared = prepareClient(clientSql, parameters, limits);
     if (pg_) {
-        statement.reset();
+        statements_.giveBack(prepared.key, std::move(prepared.statement));
         const QString translated = PgDialect::translate(SqlText::translate(clientSql));
         return pg_->openCursor(translated, translated, parameters, limits);
     }
-    return std::make_unique<SqliteCursor>(*this, std::move(statement), limits);
+    return std::make_unique<SqliteCursor>(*this, std::move(prepared), limits);
 }
 
 int Database::execute(const char* serverStatement, const std::vector<Variant>& parameters)
@@ -437,7 +453,11 @@ int Database::execute(const char* serverStatement, const std::vector<Variant>& p
         return pg_->execute(PgDialect::translate(QString::fromUtf8(serverStatement)), parameters);
     const WriteAccess write(*this);
     startClock(QueryLimits{});
-    const SqliteStatement statement = prepare(serverStatement, -1, 0, QString());
+    const QByteArray key = StatementCache::keyOf(QByteArray(serverStatement), {}, true);
+    SqliteStatement statement = statements_.take(key);
+    if (!statement)
+        statement = prepare(serverStatement, -1, SQLITE_PREPARE_PERSISTENT, QString());
+    const auto keep = qScopeGuard([&] { statements_.giveBack(key, std::move(statement)); });
     bind(statement.get(), parameters);
     const int code = sqlite3_step(statement.get());
     if (code != SQLITE_DONE && code != SQLITE_ROW)

@@ -30,6 +30,7 @@
 
 #include "appserver/database/ReadCursor.h"
 #include "appserver/database/SqliteHandles.h"
+#include "appserver/database/StatementCache.h"
 
 #include <QScopeGuard>
 #include <QString>
@@ -141,8 +142,15 @@ private:
                          const char* database, const char* trigger);
     static int checkDeadline(void* self);
 
-    SqliteStatement prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
+    // A statement with the key it goes back to the cache under once its user is done.
+    struct CachedStatement {
+        SqliteStatement statement;
+        QByteArray key;
+    };
+    CachedStatement prepareClient(const QString& clientSql, const std::vector<Variant>& parameters,
                                   const QueryLimits& limits);
+    // `text` prepared and judged as a client statement (one statement, reading only).
+    SqliteStatement prepareJudged(const QByteArray& text);
     // One statement of `text` (`length` bytes, or up to its NUL when negative);
     // raises with `context` appended when SQLite refuses it. `tail` receives
     // what follows the statement.
@@ -160,6 +168,8 @@ private:
 
     QString filePath_;
     SqliteConnection connection_;
+    // Declared after the connection, so its statements are finalized first.
+    StatementCache statements_;
     QString pgConnectionInfo_;
     std::unique_ptr<PgConnection> pg_;
     Access access_ = Access::ReadOnly;

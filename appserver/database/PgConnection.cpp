@@ -12,6 +12,7 @@
 #include <QSet>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -125,6 +126,7 @@ void PgConnection::reconnectWhenLost()
         return;
     PQreset(connection_.get());
     prepared_.clear();
+    reads_.clear();
     if (PQstatus(connection_.get()) != CONNECTION_OK)
         throw DatabaseError(QStringLiteral("无法连接 PostgreSQL 数据库: %1")
                                 .arg(QString::fromUtf8(PQerrorMessage(connection_.get())).trimmed()));
@@ -247,20 +249,25 @@ std::unique_ptr<ReadCursor> PgConnection::openCursor(const QString& statement, c
     // reading role holds no right to write either way.
     reconnectWhenLost();
     const bool nested = PQtransactionStatus(connection_.get()) != PQTRANS_IDLE;
-    run(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY");
-    // Ends the read on every exit, taking the reading role and the time-out with it.
+    // Ends the read on every exit, taking the reading role and the time-out with
+    // it; also when the read never began, which the ending then ignores.
     const auto endRead = qScopeGuard([this, nested] {
         runIgnoringFailure(nested ? "ROLLBACK TO SAVEPOINT kv_read; RELEASE SAVEPOINT kv_read" : "ROLLBACK");
     });
-    run(QByteArrayLiteral("SET LOCAL ROLE ").append(readerRole).constData());
-    run(QByteArray("SET LOCAL statement_timeout = ").append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds))).constData());
+    // One round trip: the statements run in order and the first failure stops the rest.
+    run(QByteArray(nested ? "SAVEPOINT kv_read" : "BEGIN READ ONLY")
+            .append("; SET LOCAL ROLE ")
+            .append(readerRole)
+            .append("; SET LOCAL statement_timeout = ")
+            .append(QByteArray::number(std::max(0, limits.timeLimitMilliseconds)))
+            .constData());
 
     if (cancelRequested_.load())
         throw DatabaseError(Database::cancelledMessage());
     const BoundParameters bound(parameters);
-    const QByteArray text = statement.toUtf8();
-    if (!PQsendQueryParams(connection_.get(), text.constData(), bound.count(), nullptr, bound.pointers.data(), nullptr,
-                           nullptr, 0))
+    const QByteArray name = preparedRead(statement.toUtf8(), limits);
+    if (!PQsendQueryPrepared(connection_.get(), name.constData(), bound.count(), bound.pointers.data(), nullptr, nullptr,
+                             0))
         fail(nullptr, &limits);
     PQsetSingleRowMode(connection_.get());
     const RunningStatement running(*this);
@@ -311,6 +318,27 @@ QByteArray PgConnection::preparedName(const QString& statement)
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         fail(result.get(), nullptr);
     prepared_.insert(statement, name);
+    return name;
+}
+
+QByteArray PgConnection::preparedRead(const QByteArray& text, const QueryLimits& limits)
+{
+    const auto known = std::find_if(reads_.begin(), reads_.end(), [&text](const PreparedRead& read) { return read.text == text; });
+    if (known != reads_.end()) {
+        PreparedRead read = std::move(*known);
+        reads_.erase(known);
+        reads_.push_front(std::move(read));
+        return reads_.front().name;
+    }
+    if (reads_.size() >= keptReads) {
+        runIgnoringFailure(QByteArrayLiteral("DEALLOCATE ").append(reads_.back().name).constData());
+        reads_.pop_back();
+    }
+    const QByteArray name = QByteArrayLiteral("kv_read_") + QByteArray::number(++readsPrepared_);
+    const PgResult result(PQprepare(connection_.get(), name.constData(), text.constData(), 0, nullptr));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        fail(result.get(), &limits);
+    reads_.push_front({text, name});
     return name;
 }
 

@@ -7,7 +7,10 @@
 // SELECT rights only, with the statement time-out of its limits; it reaches
 // PostgreSQL already checked by the server's guard (Database) and translated.
 // The server's own writes run as named prepared statements with bound
-// parameters, each prepared once per connection. Failures raise DatabaseError
+// parameters, each prepared once per connection; so do the client reads the
+// session ran lately (at most `keptReads` texts), as PostgreSQL still checks the
+// reading role's rights at every run and only the parsing and planning are
+// saved. Failures raise DatabaseError
 // with a clear text; the password never appears in one. A connection the
 // database server dropped (a restart) is opened again on the next call.
 // Every libpq handle is owned (PgHandles); a client statement's read-only
@@ -26,6 +29,7 @@
 
 #include <QHash>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -35,6 +39,7 @@ class PgConnection {
 public:
     // The role client statements run under.
     static constexpr const char* readerRole = "kv_reader";
+    static constexpr std::size_t keptReads = 32;
 
     // `connectionInfo` as libpq takes it: "host=... dbname=..." or a
     // "postgresql://" address (a "service=NAME" entry uses a libpq service file).
@@ -71,9 +76,18 @@ private:
     [[noreturn]] void fail(const pg_result* result, const QueryLimits* limits);
     void drain();
     QByteArray preparedName(const QString& statement);
+    // The name `text` is prepared under in this session, preparing it first
+    // (and forgetting the read used longest ago) when it is new.
+    QByteArray preparedRead(const QByteArray& text, const QueryLimits& limits);
 
     PgConnectionHandle connection_;
     QHash<QString, QByteArray> prepared_;
+    struct PreparedRead {
+        QByteArray text;
+        QByteArray name;
+    };
+    std::deque<PreparedRead> reads_;   // most recently run first
+    int readsPrepared_ = 0;
     std::mutex cancelMutex_;
     PgCancel runningCancel_;            // while a client statement streams
     std::atomic<bool> cancelRequested_{false};

@@ -69,6 +69,13 @@ QString upsert(const QString& sql)
                                                                                 updates.join(QLatin1Char(',')));
 }
 
+bool isAsciiNamePart(QChar character)
+{
+    const char16_t code = character.unicode();
+    return (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9')
+        || code == u'_';
+}
+
 const char* pgType(ColumnKind kind)
 {
     switch (kind) {
@@ -94,12 +101,17 @@ QString PgDialect::resultName(const QString& foldedName, const QString& statemen
 {
     if (foldedName.isEmpty() || foldedName != foldedName.toLower())
         return foldedName;   // quoted in the statement: already as written
-    const QRegularExpression written(QStringLiteral("(?<![A-Za-z0-9_$])") + QRegularExpression::escape(foldedName)
-                                         + QStringLiteral("(?![A-Za-z0-9_])"),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = written.match(statement);
-    if (match.hasMatch())
-        return match.captured(0);
+    // The first place the statement writes the name as a whole word; a search,
+    // not a pattern, as every column of every cursor asks.
+    for (qsizetype from = statement.indexOf(foldedName, 0, Qt::CaseInsensitive); from >= 0;
+         from = statement.indexOf(foldedName, from + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = from + foldedName.size();
+        const bool wordStarts = from == 0
+            || !(isAsciiNamePart(statement.at(from - 1)) || statement.at(from - 1) == QLatin1Char('$'));
+        const bool wordEnds = end == statement.size() || !isAsciiNamePart(statement.at(end));
+        if (wordStarts && wordEnds)
+            return statement.mid(from, foldedName.size());
+    }
     for (const TableDef& table : Schema::tables()) {
         if (const ColumnDef* column = table.column(foldedName))
             return QLatin1String(column->name);

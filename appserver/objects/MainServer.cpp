@@ -292,6 +292,7 @@ ProviderPlan MainServer::planMain(const Variant& param)
     const QueryResult count = database().query(QStringLiteral("SELECT COUNT(*) FROM (%1\n) COUNTED").arg(plan.sql), {},
                                                providers().limitsFor(plan.readableTables));
     recordCount_ = count.rows.empty() ? 0 : count.rows[0][0].toInt64();
+    plan.knownCount = recordCount_;
     return plan;
 }
 

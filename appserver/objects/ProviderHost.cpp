@@ -190,6 +190,8 @@ std::int64_t ProviderHost::recordCount(const QString& name, const Variant& param
 {
     ProviderPlan plan = provider(name).planner(param);
     plan.preparedCursor.reset();
+    if (plan.knownCount)
+        return *plan.knownCount;
     const QueryResult result = database_.query(QStringLiteral("SELECT COUNT(*) FROM (%1\n) COUNTED").arg(plan.sql),
                                                plan.parameters, limitsFor(plan.readableTables));
     return result.rows.empty() ? 0 : result.rows[0][0].toInt64();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::server {
@@ -38,6 +39,9 @@ struct ProviderPlan {
     // An opened cursor that the plan hands over (the query server prepares its
     // statement when the query is asked for, so refusals are known early).
     std::unique_ptr<ReadCursor> preparedCursor;
+    // The rows of `sql` with `parameters`, when the planner has just counted
+    // them itself: a record count then runs no second count.
+    std::optional<std::int64_t> knownCount;
 };
 
 // One change of a change set: kind "I", "U" or "D", with field names and values.

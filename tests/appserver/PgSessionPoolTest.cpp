@@ -4,10 +4,14 @@
 // failing the next statement. Runs on PostgreSQL only.
 #include "appserver/database/Database.h"
 #include "appserver/database/DatabaseLocation.h"
+#include "appserver/database/PgConnection.h"
 #include "appserver/database/PgSessionPool.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using kv::server::Database;
 using kv::server::DatabaseLocation;
@@ -57,6 +61,27 @@ TEST_F(PgSessionPoolTest, AKeptSessionTheServerEndedIsReplaced)
     Database next(location);
     EXPECT_EQ(PgSessionPool::kept(info), 0u);
     EXPECT_EQ(suppliers(next), expected);
+}
+
+// A session prepares the reads it runs and keeps the latest of them: a kept
+// session runs them again for the next server object, makes room for new ones,
+// and prepares them afresh once the database server has ended the session.
+TEST_F(PgSessionPoolTest, ReadsRunAgainBeyondTheKeptOnesAndAfterTheServerEndedTheSession)
+{
+    Database next(location);
+    const auto suppliersAbove = [&next](int index) {
+        return next.query(QStringLiteral("SELECT COUNT(*) FROM PURMA WHERE %1 < 100000").arg(index)).rows.at(0).at(0).toInt();
+    };
+    for (int index = 0; index < int(kv::server::PgConnection::keptReads) + 8; ++index)
+        ASSERT_EQ(suppliersAbove(index), expected) << "read " << index;
+    EXPECT_EQ(suppliersAbove(0), expected);
+    EXPECT_EQ(suppliers(next), expected);
+    EXPECT_GE(kvtest::endOtherPostgreSqlSessions(location), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));   // the backend takes its signal
+    // The call that meets the ended session fails; the next connects again and prepares anew.
+    EXPECT_THROW(suppliers(next), kv::server::DatabaseError);
+    EXPECT_EQ(suppliers(next), expected);
+    EXPECT_EQ(suppliersAbove(1), expected);
 }
 
 } // namespace

@@ -90,6 +90,11 @@ TEST(PgDialect, GivesResultNamesTheSpellingOfTheirStatement)
     EXPECT_EQ(PgDialect::resultName(QStringLiteral("activepage"), QStringLiteral("SELECT * FROM DOCUS")),
               QStringLiteral("ActivePage"));
     EXPECT_EQ(PgDialect::resultName(QStringLiteral("Quoted"), statement), QStringLiteral("Quoted"));
+    // Only a whole name counts: not inside a longer name, a parameter or a qualified name's tail.
+    const QString inside = QStringLiteral("SELECT TA0011, $TA001, XTA001, ta001_b, Ta001 FROM ACPTA");
+    EXPECT_EQ(PgDialect::resultName(QStringLiteral("ta001"), inside), QStringLiteral("Ta001"));
+    EXPECT_EQ(PgDialect::resultName(QStringLiteral("ta001"), QStringLiteral("SELECT ACPTA.Ta001")), QStringLiteral("Ta001"));
+    EXPECT_EQ(PgDialect::resultName(QStringLiteral("ta001"), QStringLiteral("SELECT Ta001")), QStringLiteral("Ta001"));
 }
 
 } // namespace

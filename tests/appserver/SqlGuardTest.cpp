@@ -7,6 +7,7 @@
 #include "appserver/database/SqlText.h"
 #include "platform/automation/Dispatch.h"
 #include "support/RowNames.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,6 +19,7 @@ using kv::Variant;
 using kv::server::Database;
 using kv::server::DatabaseError;
 using kv::server::QueryLimits;
+using kv::server::QueryResult;
 using kv::server::SqlText;
 
 namespace {
@@ -112,6 +114,108 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedStatement, ::testing::Values(
     RefusalCase{"Syntax", "SELEC 1", "SQL 错误: near \"SELEC\": syntax error"},
     RefusalCase{"UnknownTable", "SELECT * FROM NOSUCH", "SQL 错误: no such table: NOSUCH"}),
     kvtest::RowName());
+
+// A statement is prepared once and kept for the next run of the same text. The
+// guard judged it under the rules of its first run: a run under other rules is
+// judged anew and meets the verdict a fresh connection gives, and nothing of
+// the earlier run (its bound values, its rows) carries over.
+struct ReuseCase {
+    const char* name;
+    std::function<void(Database&)> earlierRun;
+    std::function<QueryResult(Database&)> run;
+    const char* expected;   // the refusal, or the first cell (NULL: "NULL")
+    bool sqliteOnly = false;   // PostgreSQL refuses a statement with a parameter left unbound
+};
+
+void PrintTo(const ReuseCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+QueryLimits readingOnly(const QStringList& tables)
+{
+    QueryLimits limits;
+    limits.readableTables = tables;
+    return limits;
+}
+
+const QString suppliersStatement = QStringLiteral("SELECT MA001 FROM PURMA ORDER BY MA001");
+const QString termsStatement = QStringLiteral("SELECT NA003 FROM CMSNA ORDER BY NA001");
+const char* deleteCondition = "DELETE FROM DOCUS WHERE NCONDITION=?";
+
+class ReusedStatement : public ::testing::TestWithParam<ReuseCase> {};
+
+TEST_P(ReusedStatement, IsJudgedByTheRulesOfItsOwnRun)
+{
+    if (GetParam().sqliteOnly && kvtest::onPostgreSql())
+        GTEST_SKIP() << "PostgreSQL refuses a statement with a parameter left unbound";
+    const QString file = kvtest::DemoFixture::freshCopy();
+    const std::int64_t conditions = kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS"));
+    QString outcome;
+    {
+        Database database(file);
+        try {
+            GetParam().earlierRun(database);
+        } catch (const DatabaseError&) {
+            // Some cases start with a refusal.
+        }
+        try {
+            const QueryResult result = GetParam().run(database);
+            outcome = result.rows.empty() ? QStringLiteral("(no rows)")
+                : result.rows[0][0].isNull() ? QStringLiteral("NULL")
+                                              : result.rows[0][0].toString();
+        } catch (const DatabaseError& error) {
+            outcome = error.message();
+        }
+    }
+    EXPECT_EQ(outcome, QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(kvtest::DemoFixture::rowCount(file, QStringLiteral("DOCUS")), conditions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReusedStatement, ::testing::Values(
+    ReuseCase{"NarrowerTables",
+              [](Database& database) { database.query(suppliersStatement, {}, readingOnly({QStringLiteral("PURMA")})); },
+              [](Database& database) { return database.query(suppliersStatement, {}, readingOnly({QStringLiteral("CMSMF")})); },
+              "拒绝执行: 此请求不可读取资料表 PURMA"},
+    ReuseCase{"EveryTableThenOwnOnly",
+              [](Database& database) { database.query(termsStatement); },
+              [](Database& database) { return database.query(termsStatement, {}, readingOnly({QStringLiteral("PURMA")})); },
+              "拒绝执行: 此请求不可读取资料表 CMSNA"},
+    ReuseCase{"RefusedThenAllowed",
+              [](Database& database) { database.query(suppliersStatement, {}, readingOnly({QStringLiteral("CMSMF")})); },
+              [](Database& database) { return database.query(suppliersStatement, {}, readingOnly({QStringLiteral("PURMA")})); },
+              "S001"},
+    ReuseCase{"ServerWriteTextFromAClient",
+              [](Database& database) { database.execute(deleteCondition, {Variant("no such condition")}); },
+              [](Database& database) { return database.query(QString::fromUtf8(deleteCondition), {Variant("")}); },
+              writeRefused},
+    ReuseCase{"BoundValueOfTheEarlierRunForgotten",
+              [](Database& database) { database.query(QStringLiteral("SELECT ?"), {Variant("earlier")}); },
+              [](Database& database) { return database.query(QStringLiteral("SELECT ?")); },
+              "NULL", true},
+    ReuseCase{"RunStartsAtTheFirstRow",
+              [](Database& database) {
+                  std::vector<Variant> cells;
+                  database.openCursor(suppliersStatement)->fetch(2, {}, cells);
+              },
+              [](Database& database) { return database.query(suppliersStatement); },
+              "S001"}),
+    kvtest::RowName());
+
+// Two cursors of one text open at once each have a statement of their own.
+TEST(ClientStatement, CursorsOfTheSameTextReadApart)
+{
+    auto database = kvtest::DemoFixture::open();
+    const std::int64_t suppliers = database->query(QStringLiteral("SELECT COUNT(*) FROM PURMA")).rows.at(0).at(0).toInt64();
+    const auto first = database->openCursor(suppliersStatement);
+    std::vector<Variant> firstCells;
+    ASSERT_EQ(first->fetch(1, {}, firstCells), 1);
+    const auto second = database->openCursor(suppliersStatement);
+    std::vector<Variant> secondCells;
+    EXPECT_EQ(second->fetch(0, {}, secondCells), suppliers);
+    EXPECT_EQ(first->fetch(0, {}, firstCells), suppliers - 1);
+    EXPECT_EQ(firstCells, secondCells);
+}
 
 TEST(ClientStatement, ReadsWithBoundParametersAndTrailingComment)
 {
@@ -254,7 +358,10 @@ protected:
         // Every client statement shuts write access itself, so the state left
         // between statements shows only on a statement prepared on the bare connection.
         sqlite3* connection = database_->handle();
-        EXPECT_EQ(sqlite3_next_stmt(connection, nullptr), nullptr) << "a statement was left open";
+        // Statements kept prepared for reuse are reset; none may be left running.
+        for (sqlite3_stmt* statement = sqlite3_next_stmt(connection, nullptr); statement;
+             statement = sqlite3_next_stmt(connection, statement))
+            EXPECT_FALSE(sqlite3_stmt_busy(statement)) << "a statement was left open: " << sqlite3_sql(statement);
         EXPECT_EQ(sqlite3_exec(connection, "DELETE FROM PURMA", nullptr, nullptr, nullptr), SQLITE_AUTH)
             << "write access was left on";
         try {

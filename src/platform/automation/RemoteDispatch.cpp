@@ -96,14 +96,14 @@ struct RemoteDispatch::Connection {
         }
     }
 
-    httplib::Result post(const std::string& path, const Json& body)
+    httplib::Result post(const std::string& path, const std::string& body)
     {
         std::lock_guard lock(mutex);
         dropStaleConnection();
         httplib::Headers headers{{"Accept", std::string(RemoteDispatch::columnsContentType) + ", application/json"}};
         if (!token.empty())
             headers.emplace("X-KV-Token", token);
-        httplib::Result result = client.Post(path, headers, body.dump(), "application/json");
+        httplib::Result result = client.Post(path, headers, body, "application/json");
         lastExchange = std::chrono::steady_clock::now();
         if (!result)
             throw AutomationError(
@@ -142,7 +142,7 @@ struct RemoteDispatch::Connection {
 DispatchPtr RemoteDispatch::create(const QString& host, int port, const QString& progId, const RemoteOptions& options)
 {
     auto connection = std::make_shared<Connection>(host, port, options);
-    const httplib::Result result = connection->post("/objects", Json{{"progId", progId.toStdString()}});
+    const httplib::Result result = connection->post("/objects", Json{{"progId", progId.toStdString()}}.dump());
     if (result->status >= 400)
         throw AutomationError(serverMessage(result, connection->address));
     const Json body = Json::parse(result->body, nullptr, false);
@@ -170,9 +170,10 @@ RemoteDispatch::~RemoteDispatch()
 
 Variant RemoteDispatch::call(const char* kind, const QString& member, std::vector<Variant>& arguments) const
 {
-    Json request{{"kind", kind}, {"member", member.toStdString()}};
-    const Variant packed = Variant::arrayOf(arguments);
-    request["arguments"] = Json::parse(VariantCodec::toJson(packed).toStdString());
+    // The arguments' JSON goes in as the codec wrote it, not parsed and written again.
+    std::string request = R"({"arguments":)";
+    request += VariantCodec::toJson(Variant::arrayOf(arguments)).toStdString();
+    request += R"(,"kind":)" + Json(kind).dump() + R"(,"member":)" + Json(member.toStdString()).dump() + '}';
     const httplib::Result result = connection_->post("/objects/" + objectId_.toStdString(), request);
     if (result->status >= 400)
         throw AutomationError(serverMessage(result, connection_->address));
