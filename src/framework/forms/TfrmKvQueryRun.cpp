@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -103,6 +104,25 @@ QWidget* TfrmKvQuery::ControlNamed(const QString& name) const
         if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return child;
     return nullptr;
+}
+
+QList<QWidget*> TfrmKvQuery::ControlsNamed(const QString& names) const
+{
+    const QStringList wanted = NameList(names);
+    if (wanted.isEmpty())
+        return {};
+    // By the folded name, the first widget of a name winning, as in ControlNamed.
+    QHash<QString, QWidget*> byName;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        const QString name = child->objectName().toCaseFolded();
+        if (!name.isEmpty() && !byName.contains(name))
+            byName.insert(name, child);
+    }
+    QList<QWidget*> controls;
+    for (const QString& name : wanted)
+        if (QWidget* control = byName.value(name.toCaseFolded()))
+            controls.append(control);
+    return controls;
 }
 
 void TfrmKvQuery::ShowWarning(const QString& text)
