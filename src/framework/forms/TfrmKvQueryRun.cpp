@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -111,18 +110,23 @@ QList<QWidget*> TfrmKvQuery::ControlsNamed(const QString& names) const
     const QStringList wanted = NameList(names);
     if (wanted.isEmpty())
         return {};
-    // By the folded name, the first widget of a name winning, as in ControlNamed.
-    QHash<QString, QWidget*> byName;
-    for (QWidget* child : findChildren<QWidget*>()) {
-        const QString name = child->objectName().toCaseFolded();
-        if (!name.isEmpty() && !byName.contains(name))
-            byName.insert(name, child);
+    // The first widget of each name, as ControlNamed finds it; comparing the
+    // lengths first spares most of the comparisons.
+    QList<QWidget*> found(wanted.size(), nullptr);
+    qsizetype missing = wanted.size();
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (auto child = children.cbegin(); child != children.cend() && missing > 0; ++child) {
+        const QString name = (*child)->objectName();
+        for (qsizetype index = 0; index < wanted.size(); ++index) {
+            if (!found.at(index) && name.size() == wanted.at(index).size()
+                && name.compare(wanted.at(index), Qt::CaseInsensitive) == 0) {
+                found[index] = *child;
+                --missing;
+            }
+        }
     }
-    QList<QWidget*> controls;
-    for (const QString& name : wanted)
-        if (QWidget* control = byName.value(name.toCaseFolded()))
-            controls.append(control);
-    return controls;
+    found.removeAll(nullptr);
+    return found;
 }
 
 void TfrmKvQuery::ShowWarning(const QString& text)
