@@ -11,6 +11,11 @@
 //   for its history as a plain "figure" line: it judges nothing).
 // Each run frees its form (or window) outside the timing; processor time. Message
 // boxes are answered as in a scripted session.
+//
+// The machine is shared and its load changes from second to second: each figure
+// is measured in several repetitions, run in random order among the other
+// benchmark's (so a busy moment falls on either side alike), and the ratio is
+// taken of the medians.
 #include "InquiryInstallation.h"
 #include "PlainWidgetTree.h"
 #include "RatioReporter.h"
@@ -21,8 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -166,6 +174,26 @@ BENCHMARK(BM_InquiryInitToShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQtInquiryShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareMainWindowShown)->Unit(benchmark::kMillisecond);
 
+// The command line with the repetitions, interleaved at random and reported by
+// their statistics, unless it says otherwise.
+std::vector<char*> withRepetitions(int argc, char** argv)
+{
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    for (char* wanted : {repetitions, interleaving, aggregatesOnly}) {
+        const std::size_t flagLength = std::strchr(wanted, '=') - wanted;
+        const bool given = std::any_of(arguments.begin(), arguments.end(), [&](const char* argument) {
+            return std::strncmp(argument, wanted, flagLength) == 0;
+        });
+        if (!given)
+            arguments.push_back(wanted);
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,7 +202,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = withRepetitions(argc, argv);
+    int argumentCount = int(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     try {
         liveForm();   // the installation, the library and the description are made outside the timing
     } catch (const std::exception& error) {
@@ -185,11 +215,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The older figure against a bare window says little of the form's own cost:
     // printed for its history only, not as a ratio with a target.
-    if (const double bare = reporter.timeOf("BM_BareMainWindowShown"); bare > 0)
+    if (const double bare = reporter.timeOf("BM_BareMainWindowShown_median"); bare > 0)
         std::printf("figure inquiry_init_to_shown %.1f (against a bare window, for history)\n",
-                    reporter.timeOf("BM_InquiryInitToShown") / bare);
+                    reporter.timeOf("BM_InquiryInitToShown_median") / bare);
     std::fflush(stdout);
-    reporter.printRatio("inquiry_init_vs_plain_qt", "BM_InquiryInitToShown", "BM_PlainQtInquiryShown", "1.5");
+    reporter.printRatio("inquiry_init_vs_plain_qt", "BM_InquiryInitToShown_median", "BM_PlainQtInquiryShown_median",
+                        "1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -75,15 +75,11 @@ TSelectPanel::TSelectPanel(QWidget* parent)
     list->setUniformRowHeights(true);
     list->setHeaderLabels(d->columnCaptions);
     list->header()->setSectionsClickable(true);
-    list->setSelectionModel(new SelectPanelSelectionModel(
-        list->model(),
-        [this](int row, bool) {
-            bool allow = true;
-            if (OnItemChanging)
-                OnItemChanging(this, d->valueList->topLevelItem(row), ctState, allow);
-            return allow;
-        },
-        list));
+    // A list without rows has nothing to select: the selection model that asks
+    // OnItemChanging takes over before the first row comes, so that the many
+    // panels whose list stays empty do not pay for a second one.
+    d->firstRowsComing = connect(list->model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+                                 [this] { installSelectionModel(); });
 
     d->fromLabel->setText(d->beginWords.at(0));
     d->toLabel->setText(d->finalWords.at(0));
@@ -104,11 +100,6 @@ TSelectPanel::TSelectPanel(QWidget* parent)
             OnTypeClick(this);
     });
     connect(list->header(), &QHeaderView::sectionClicked, this, &TSelectPanel::SortByColumn);
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                reportSelection(selected, true);
-                reportSelection(deselected, false);
-            });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
 
     for (QWidget* child : findChildren<QWidget*>())
@@ -117,6 +108,26 @@ TSelectPanel::TSelectPanel(QWidget* parent)
 
     resize(353, 45);
     updateChildren(d->style);
+}
+
+void TSelectPanel::installSelectionModel()
+{
+    disconnect(d->firstRowsComing);
+    QTreeWidget* list = d->valueList;
+    list->setSelectionModel(new SelectPanelSelectionModel(
+        list->model(),
+        [this](int row, bool) {
+            bool allow = true;
+            if (OnItemChanging)
+                OnItemChanging(this, d->valueList->topLevelItem(row), ctState, allow);
+            return allow;
+        },
+        list));
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                reportSelection(selected, true);
+                reportSelection(deselected, false);
+            });
 }
 
 TSelectPanel::~TSelectPanel()

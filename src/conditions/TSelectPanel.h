@@ -237,6 +237,8 @@ private:
     void sortList();
     void removeDuplicates();
     void reportSelection(const QItemSelection& selection, bool selected);
+    // Gives the list the selection model that asks OnItemChanging (once, before its first row).
+    void installSelectionModel();
     // The sender a child's mouse or click event is reported with.
     QObject* reportedSender(QObject* child) const;
     bool forwardKey(QObject* watched, QKeyEvent* event);

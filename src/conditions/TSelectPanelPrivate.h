@@ -51,6 +51,7 @@ struct TSelectPanel::Private {
     QString blankMaskText;
     kv::RangeOrderSettings order;
     QPointer<QWidget> lastFocusInWindow;
+    QMetaObject::Connection firstRowsComing;   // until the list's own selection model is installed
     quint64 lastMouseStamp = 0;
     QEvent::Type lastMouseType = QEvent::None;
 

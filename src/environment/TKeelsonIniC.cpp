@@ -1,6 +1,7 @@
 #include "environment/TKeelsonIniC.h"
 
 #include "environment/InstallPath.h"
+#include "environment/ProfileReadScope.h"
 #include "platform/system/WindowsPath.h"
 
 namespace {
@@ -12,7 +13,12 @@ constexpr int DefaultServerPort = 211;
 
 TKeelsonIniC::TKeelsonIniC()
 {
+    if (const TKeelsonIniC* kept = kv::ProfileReadScope::keptClientProfile()) {
+        *this = *kept;
+        return;
+    }
     succeeded_ = ReadProfile();
+    kv::ProfileReadScope::keep(*this);
 }
 
 bool TKeelsonIniC::ReadProfile()

@@ -11,10 +11,11 @@
 // relative to the client folder unless absolute; empty: the system's).
 //
 // A plain object that reads everything in its constructor; the caller inspects
-// ErrorCode and the fields and frees it. Nothing is cached between uses and nothing
-// is written back. Missing files and keys read as defaults; the only reported
-// failures are ErrorCode "E;000015" (no registry key) and "E;000016" (the profile
-// names no server). A profile that cannot be decoded raises kv::EncodingError rather
+// ErrorCode and the fields and frees it. Nothing is written back, and nothing is
+// cached between uses, except inside a kv::ProfileReadScope (a form's start),
+// where the first read serves the later ones. Missing files and keys read as
+// defaults; the only reported failures are ErrorCode "E;000015" (no registry key)
+// and "E;000016" (the profile names no server). A profile that cannot be decoded raises kv::EncodingError rather
 // than being half read.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "environment/TKeelsonIniS.h"
 
 #include "environment/InstallPath.h"
+#include "environment/ProfileReadScope.h"
 
 namespace {
 
@@ -13,7 +14,12 @@ const QString PasswordControlSection = QStringLiteral("DBPasswordCtrl");
 
 TKeelsonIniS::TKeelsonIniS()
 {
+    if (const TKeelsonIniS* kept = kv::ProfileReadScope::keptServerProfile()) {
+        *this = *kept;
+        return;
+    }
     succeeded_ = ReadProfile();
+    kv::ProfileReadScope::keep(*this);
 }
 
 int TKeelsonIniS::DatabaseKindOf(const QString& databaseType)

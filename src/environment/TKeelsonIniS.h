@@ -4,9 +4,10 @@
 // code pages that the language and code-conversion pieces need, the package
 // folders, and the database settings a server of this system runs on.
 //
-// Read in the constructor like TKeelsonIniC, with the same rules for missing files
-// and keys and the error code "E;000015" when the registry key is missing. The three
-// stored database passwords are kept as stored: this module never uses them, and
+// Read in the constructor like TKeelsonIniC (also kept inside a
+// kv::ProfileReadScope), with the same rules for missing files and keys and the
+// error code "E;000015" when the registry key is missing. The three stored
+// database passwords are kept as stored: this module never uses them, and
 // their encoding belongs to the server side. SupportCallBack comes from
 // [DBPasswordCtrl]. Paths are in the system's notation.
 #pragma once

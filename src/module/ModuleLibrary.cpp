@@ -15,7 +15,10 @@ void addressInsideLibrary() {}
 
 QString ModuleLibrary::path()
 {
-    return SystemInfo::libraryPath(reinterpret_cast<const void*>(&addressInsideLibrary));
+    // The library stays where it was loaded from until it is unloaded, and the
+    // lookup (dladdr over the library's symbols) is dear.
+    static const QString loadedFrom = SystemInfo::libraryPath(reinterpret_cast<const void*>(&addressInsideLibrary));
+    return loadedFrom;
 }
 
 QString ModuleLibrary::title()

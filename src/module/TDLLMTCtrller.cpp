@@ -1,5 +1,6 @@
 #include "module/TDLLMTCtrller.h"
 
+#include "environment/ProfileReadScope.h"
 #include "framework/data/TBrokers.h"
 #include "module/LibraryClasses.h"
 #include "module/ModuleLibrary.h"
@@ -57,6 +58,7 @@ void TDLLMTCtrller::SetVisible(bool value)
 {
     if (!form_)
         return;
+    const kv::ProfileReadScope profileReadOnce;   // the first show reads the profile for its grid views
     form_->setVisible(value);
     if (!value)
         return;
@@ -73,6 +75,9 @@ std::uintptr_t TDLLMTCtrller::GetHandle()
 
 std::int32_t TDLLMTCtrller::Init(const kv::Variant& param)
 {
+    // Building and starting the form reads the client profile for each language
+    // file, converter and connection: once is enough.
+    const kv::ProfileReadScope profileReadOnce;
     std::int32_t result = -1;
     if (!form_) {
         CreateForm();

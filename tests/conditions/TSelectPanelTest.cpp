@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString DateMask = QStringLiteral("9999/99/99;1; ");
@@ -513,10 +515,17 @@ TEST(SelectPanelList, SortedListKeepsOrderOnAdd)
     EXPECT_EQ(captionsOf(panel), (QStringList{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
-TEST(SelectPanelList, SelectionIsReportedAndCanBeRefused)
+struct SelectionCase {
+    const char* name;
+    std::function<void(TSelectPanel&)> fill;   // puts rows "A" and "B" in the list
+};
+
+class SelectPanelSelection : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(SelectPanelSelection, IsReportedAndCanBeRefused)
 {
     TSelectPanel panel;
-    panel.SetItems({QStringLiteral("A"), QStringLiteral("B")});
+    GetParam().fill(panel);
     QStringList events;
     panel.OnItemSelect = [&](QObject*, QTreeWidgetItem* item, int index, bool selected) {
         events << QStringLiteral("%1 %2 %3").arg(item->text(0)).arg(index).arg(selected);
@@ -533,6 +542,29 @@ TEST(SelectPanelList, SelectionIsReportedAndCanBeRefused)
     EXPECT_FALSE(panel.ValueList()->selectionModel()->isRowSelected(0, QModelIndex()));
     EXPECT_EQ(events.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectPanelSelection,
+    ::testing::Values(
+        SelectionCase{"RowsOfThePanel",
+                      [](TSelectPanel& panel) { panel.SetItems({QStringLiteral("A"), QStringLiteral("B")}); }},
+        SelectionCase{"RowsAddedOneByOne",
+                      [](TSelectPanel& panel) {
+                          panel.AddItem(QStringLiteral("A"));
+                          panel.AddItem(QStringLiteral("B"));
+                      }},
+        SelectionCase{"RowsPutInTheListItself",
+                      [](TSelectPanel& panel) {
+                          panel.ValueList()->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("A")}));
+                          panel.ValueList()->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("B")}));
+                      }},
+        SelectionCase{"RowsAfterTheListWasCleared",
+                      [](TSelectPanel& panel) {
+                          panel.SetItems({QStringLiteral("X")});
+                          panel.ClearItems();
+                          panel.SetItems({QStringLiteral("A"), QStringLiteral("B")});
+                      }}),
+    kvtest::RowName());
 
 TEST(SelectPanelList, CaptionChangeCanBeRefused)
 {

@@ -215,6 +215,9 @@ protected:
     static QStringList NameList(const QString& names);
     // The control of this form named `name`, without regard to case.
     QWidget* ControlNamed(const QString& name) const;
+    // The controls named in a comma-separated list, as ControlNamed finds each,
+    // from one walk over the form's widgets; names no control has are left out.
+    QList<QWidget*> ControlsNamed(const QString& names) const;
     kv::DateTextSettings DateSettings() const;
     // The request of the active page (`page`), from the state RunQuery prepared.
     kv::Variant BuildRequest(int page) const;

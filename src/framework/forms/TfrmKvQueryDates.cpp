@@ -107,10 +107,7 @@ void TfrmKvQuery::SetYearMonthControls(const QString& names)
 
 void TfrmKvQuery::HookControls(const QString& names, kv::RangePanel::DataKind kind)
 {
-    for (const QString& name : NameList(names)) {
-        QWidget* control = ControlNamed(name);
-        if (!control)
-            continue;
+    for (QWidget* control : ControlsNamed(names)) {
         const QString key = control->objectName();
         if (std::optional<HandlerSlots> handlers = handlerSlotsOf(control)) {
             if (FieldHandler enter = handlers->enter(); enter && !savedHandlers_.contains(key + EnterKey))
@@ -148,17 +145,14 @@ void TfrmKvQuery::LoadUserRights()
 {
     TfrmSingle::LoadUserRights();
     for (const QString& names : {dateControls_, yearMonthControls_})
-        for (const QString& name : NameList(names))
-            if (auto* panel = dynamic_cast<kv::RangePanel*>(ControlNamed(name)))
+        for (QWidget* control : ControlsNamed(names))
+            if (auto* panel = dynamic_cast<kv::RangePanel*>(control))
                 ApplyCompanyDateFormat(*panel);
 }
 
 void TfrmKvQuery::UnhookControls(const QString& names)
 {
-    for (const QString& name : NameList(names)) {
-        QWidget* control = ControlNamed(name);
-        if (!control)
-            continue;
+    for (QWidget* control : ControlsNamed(names)) {
         const QString key = control->objectName();
         if (std::optional<HandlerSlots> handlers = handlerSlotsOf(control)) {
             handlers->setEnter(savedHandlers_.take(key + EnterKey));

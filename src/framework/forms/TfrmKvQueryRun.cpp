@@ -105,6 +105,30 @@ QWidget* TfrmKvQuery::ControlNamed(const QString& name) const
     return nullptr;
 }
 
+QList<QWidget*> TfrmKvQuery::ControlsNamed(const QString& names) const
+{
+    const QStringList wanted = NameList(names);
+    if (wanted.isEmpty())
+        return {};
+    // The first widget of each name, as ControlNamed finds it; comparing the
+    // lengths first spares most of the comparisons.
+    QList<QWidget*> found(wanted.size(), nullptr);
+    qsizetype missing = wanted.size();
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (auto child = children.cbegin(); child != children.cend() && missing > 0; ++child) {
+        const QString name = (*child)->objectName();
+        for (qsizetype index = 0; index < wanted.size(); ++index) {
+            if (!found.at(index) && name.size() == wanted.at(index).size()
+                && name.compare(wanted.at(index), Qt::CaseInsensitive) == 0) {
+                found[index] = *child;
+                --missing;
+            }
+        }
+    }
+    found.removeAll(nullptr);
+    return found;
+}
+
 void TfrmKvQuery::ShowWarning(const QString& text)
 {
     KvConverter()->ShowMessageDlg(KvConverter()->ToDisplayText(text), kv::DialogType::Warning, {kv::DialogButton::OK});
