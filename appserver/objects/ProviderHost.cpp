@@ -133,7 +133,11 @@ Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int pa
     try {
         while (!open.cursor->atEnd() && (packetSize <= 0 || rows < packetSize)) {
             const std::int64_t wanted = packetSize > 0 ? std::min<std::int64_t>(chunkRows, packetSize - rows) : chunkRows;
-            std::vector<ReadCursor::Cell>& chunk = chunks.emplace_back();
+            // The first chunk reuses the room of the last packet's: a fresh one
+            // would be new pages, zeroed by the kernel, for every packet.
+            std::vector<ReadCursor::Cell>& chunk =
+                chunks.empty() ? chunks.emplace_back(std::move(open.spareChunk)) : chunks.emplace_back();
+            chunk.clear();
             chunk.reserve(std::size_t(wanted) * std::size_t(columns));
             rows += open.cursor->fetchCells(wanted, open.kinds, chunk, texts);
         }
@@ -153,9 +157,9 @@ Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int pa
     packet.at(1) = fieldDefinitions(open.fields);
     if (rows > 0) {
         Variant table = Variant::createArray2D(0, int(rows) - 1, 0, columns - 1);
-        // Elements are stored row-major and contiguously: move the cells in one pass.
+        // Elements are stored row-major and contiguously: set the cells in one pass.
         Variant* target = &table.at(0, 0);
-        for (const std::vector<ReadCursor::Cell>& chunk : chunks) {
+        for (std::vector<ReadCursor::Cell>& chunk : chunks) {
             for (const ReadCursor::Cell& cell : chunk) {
                 switch (cell.kind) {
                 case ReadCursor::Cell::Null: *target = Variant::null(); break;
@@ -170,9 +174,16 @@ Variant ProviderHost::nextPacket(std::int64_t cursorId, OpenCursor& open, int pa
                 }
                 ++target;
             }
+            // Its cells are in the packet now; the first keeps its room for the next packet.
+            if (&chunk == &chunks.front())
+                chunk.clear();
+            else
+                std::vector<ReadCursor::Cell>().swap(chunk);
         }
         packet.at(2) = std::move(table);
     }
+    if (!chunks.empty() && !finished)
+        open.spareChunk = std::move(chunks.front());
     packet.at(3) = finished ? open.delivered : std::int64_t(-1);
     if (finished)
         cursors_.erase(cursorId);

@@ -88,6 +88,7 @@ private:
         std::unique_ptr<ReadCursor> cursor;
         std::vector<FieldDef> fields;
         std::vector<CellKind> kinds;
+        std::vector<ReadCursor::Cell> spareChunk;   // the room the last packet read its cells into
         std::int64_t delivered = 0;
     };
     const Provider& provider(const QString& name) const;

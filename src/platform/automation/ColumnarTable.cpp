@@ -74,22 +74,24 @@ private:
     std::vector<std::uint32_t> slots_;
 };
 
+// One column as it is collected: its kind follows the type of its first cell
+// with a value, and the column falls back to tagged values at the first cell
+// of another type.
 struct ColumnOut {
     VarType type = VarType::Empty;
     bool mixed = false;
     bool hasStates = false;
     Kind kind = KindValues;
+    std::size_t leading = 0;   // Empty or Null cells before the first value
     std::vector<std::uint8_t> states;
     std::vector<char> numbers;
     std::vector<std::uint32_t> references;
     Dictionary dictionary;
 };
 
-Kind kindOf(const ColumnOut& column)
+Kind kindOf(VarType type)
 {
-    if (column.mixed)
-        return KindValues;
-    switch (column.type) {
+    switch (type) {
     case VarType::Double: return KindDoubles;
     case VarType::Int32: return KindInt32s;
     case VarType::String: return KindTexts;
@@ -105,18 +107,63 @@ void appendNumber(std::vector<char>& out, Number number)
     std::memcpy(out.data() + at, &number, sizeof(Number));
 }
 
-void collect(ColumnOut& column, const Variant& cell)
+// What an Empty or Null cell holds in its column's block.
+void appendPlaceholder(ColumnOut& column)
 {
-    if (column.hasStates)
-        column.states.push_back(cell.isNull() ? CellNull : (cell.isEmpty() ? CellEmpty : CellValue));
     switch (column.kind) {
-    case KindDoubles: appendNumber(column.numbers, cell.isEmptyOrNull() ? 0.0 : cell.toDouble()); break;
-    case KindInt32s: appendNumber(column.numbers, cell.isEmptyOrNull() ? std::int32_t(0) : std::int32_t(cell.toInt())); break;
-    case KindTexts: {
-        const QString* text = cell.stringValue();
-        column.references.push_back(text ? column.dictionary.referenceOf(*text) : 0);
-        break;
+    case KindDoubles: appendNumber(column.numbers, 0.0); break;
+    case KindInt32s: appendNumber(column.numbers, std::int32_t(0)); break;
+    case KindTexts: column.references.push_back(0); break;
+    default: break;
     }
+}
+
+void becomeValues(ColumnOut& column)
+{
+    column.mixed = true;
+    column.kind = KindValues;
+    column.states = {};
+    column.numbers = {};
+    column.references = {};
+}
+
+void startKind(ColumnOut& column, VarType type, std::size_t rows)
+{
+    column.type = type;
+    column.kind = kindOf(type);
+    if (column.kind == KindValues)
+        return;
+    if (column.kind == KindTexts)
+        column.references.reserve(rows);
+    else
+        column.numbers.reserve(rows * (column.kind == KindDoubles ? sizeof(double) : sizeof(std::int32_t)));
+    for (std::size_t cell = 0; cell < column.leading; ++cell)
+        appendPlaceholder(column);
+}
+
+void collect(ColumnOut& column, const Variant& cell, std::size_t rows)
+{
+    if (column.mixed)
+        return;
+    if (cell.isEmptyOrNull()) {
+        column.hasStates = true;
+        column.states.push_back(cell.isNull() ? CellNull : CellEmpty);
+        if (column.type == VarType::Empty)
+            ++column.leading;
+        else
+            appendPlaceholder(column);
+        return;
+    }
+    column.states.push_back(CellValue);
+    const VarType type = cell.type();
+    if (column.type == VarType::Empty)
+        startKind(column, type, rows);
+    else if (type != column.type)
+        return becomeValues(column);
+    switch (column.kind) {
+    case KindDoubles: appendNumber(column.numbers, cell.toDouble()); break;
+    case KindInt32s: appendNumber(column.numbers, std::int32_t(cell.toInt())); break;
+    case KindTexts: column.references.push_back(column.dictionary.referenceOf(*cell.stringValue())); break;
     default: break;
     }
 }
@@ -173,17 +220,18 @@ struct ColumnIn {
     const char* numbers = nullptr;
     const char* references = nullptr;
     std::size_t referenceWidth = 0;
-    std::vector<Variant> values;   // all cells of a values column, or a texts column's distinct texts
+    std::vector<Variant> values;   // all cells of a values column
+    std::vector<QString> texts;    // a texts column's distinct texts
 };
 
 void readTexts(Input& input, ColumnIn& column, std::size_t rows)
 {
     const auto count = input.get<std::uint32_t>();
-    column.values.reserve(std::min<std::size_t>(count, rows));
+    column.texts.reserve(std::min<std::size_t>(count, rows));
     for (std::uint32_t index = 0; index < count; ++index) {
         const auto length = input.get<std::uint32_t>();
         const char* characters = input.take(std::size_t(length) * sizeof(QChar));
-        column.values.emplace_back(QString(reinterpret_cast<const QChar*>(characters), qsizetype(length)));
+        column.texts.emplace_back(reinterpret_cast<const QChar*>(characters), qsizetype(length));
     }
     column.referenceWidth = input.get<std::uint8_t>();
     if (column.referenceWidth != 1 && column.referenceWidth != 2 && column.referenceWidth != 4)
@@ -224,27 +272,36 @@ ColumnIn readColumn(Input& input, std::size_t rows, const std::function<Variant(
     return column;
 }
 
-Variant cellOf(const ColumnIn& column, std::size_t row)
+// Sets the cell in place by its type: no Variant is built to be moved in.
+void setCell(Variant& cell, const ColumnIn& column, std::size_t row)
 {
-    if (column.kind == KindValues)
-        return column.values[row];
-    if (column.states && column.states[row] != CellValue)
-        return column.states[row] == CellNull ? Variant::null() : Variant();
+    if (column.kind == KindValues) {
+        cell = column.values[row];
+        return;
+    }
+    if (column.states && column.states[row] != CellValue) {
+        if (column.states[row] == CellNull)
+            cell = Variant::null();
+        return;   // the table's cells start Empty
+    }
     switch (column.kind) {
     case KindDoubles: {
         double number;
         std::memcpy(&number, column.numbers + row * sizeof(double), sizeof(double));
-        return Variant(number);
+        cell = number;
+        return;
     }
     case KindInt32s: {
         std::int32_t number;
         std::memcpy(&number, column.numbers + row * sizeof(std::int32_t), sizeof(std::int32_t));
-        return Variant(int(number));
+        cell = int(number);
+        return;
     }
     default: {
         std::uint32_t reference = 0;
         std::memcpy(&reference, column.references + row * column.referenceWidth, column.referenceWidth);
-        return column.values[reference];
+        cell = column.texts[reference];
+        return;
     }
     }
 }
@@ -257,27 +314,13 @@ void write(QByteArray& out, const Variant* cells, std::size_t rows, std::size_t 
     if (rows == 0)
         return;   // the reader expects no blocks: there is no cell to read
     std::vector<ColumnOut> columns(width);
-    for (std::size_t row = 0; row < rows; ++row) {
-        const Variant* cell = cells + row * width;
-        for (ColumnOut& column : columns) {
-            if (cell->isEmptyOrNull()) {
-                column.hasStates = true;
-            } else {
-                const VarType type = cell->type();
-                column.mixed = column.mixed || (column.type != VarType::Empty && column.type != type);
-                column.type = type;
-            }
-            ++cell;
-        }
-    }
-    for (ColumnOut& column : columns) {
-        column.kind = kindOf(column);
-        column.states.reserve(column.hasStates && column.kind != KindValues ? rows : 0);
-    }
+    for (ColumnOut& column : columns)
+        column.states.reserve(rows);
+    // One sweep over the cells: a table larger than the caches is read once.
     for (std::size_t row = 0; row < rows; ++row) {
         const Variant* cell = cells + row * width;
         for (ColumnOut& column : columns)
-            collect(column, *cell++);
+            collect(column, *cell++, rows);
     }
     for (std::size_t index = 0; index < width; ++index) {
         const ColumnOut& column = columns[index];
@@ -288,7 +331,8 @@ void write(QByteArray& out, const Variant* cells, std::size_t rows, std::size_t 
             continue;
         }
         put(out, std::uint8_t(column.hasStates ? 1 : 0));
-        append(out, column.states.data(), column.states.size());
+        if (column.hasStates)
+            append(out, column.states.data(), column.states.size());
         if (column.kind == KindTexts)
             writeTexts(out, column);
         else
@@ -306,7 +350,7 @@ void read(const char* data, std::size_t size, std::size_t& position, Variant* ce
         columns.push_back(readColumn(input, rows, readValue));
     for (std::size_t row = 0; row < rows; ++row) {
         for (const ColumnIn& column : columns)
-            *cells++ = cellOf(column, row);
+            setCell(*cells++, column, row);
     }
 }
 

@@ -29,7 +29,8 @@ namespace kv::columnar {
 void write(QByteArray& out, const Variant* cells, std::size_t rows, std::size_t width,
            const std::function<void(const Variant&)>& writeValue);
 
-// Reads the blocks at data[position...] into `cells`, advancing `position`.
+// Reads the blocks at data[position...] into `cells` (which start Empty),
+// advancing `position`.
 // The caller reads nothing for a table without cells.
 void read(const char* data, std::size_t size, std::size_t& position, Variant* cells, std::size_t rows,
           std::size_t width, const std::function<Variant()>& readValue);

@@ -418,6 +418,10 @@ std::size_t VariantCodec::weight(const Variant& value)
 {
     if (!value.isArray())
         return 1;
+    // A table is weighed by its cells, unread: walking a packet's million cells
+    // only to choose its form would cost more than the choice saves.
+    if (value.dimensionCount() == 2)
+        return std::size_t(value.elementCount());
     std::size_t total = 0;
     for (const Variant& element : value.arrayElements())
         total += element.isArray() ? weight(element) : 1;

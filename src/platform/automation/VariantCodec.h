@@ -42,7 +42,8 @@ public:
 
     // True when the binary form (either version) starts `bytes` (its four-byte signature).
     static bool isBinary(const QByteArray& bytes);
-    // Number of scalar values inside (arrays counted element by element), to choose a form.
+    // Number of scalar values inside (arrays counted element by element, a
+    // two-dimensional array by its cells), to choose a form.
     static std::size_t weight(const Variant& value);
 };
 
