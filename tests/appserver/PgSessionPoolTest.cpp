@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 using kv::server::Database;
 using kv::server::DatabaseLocation;
@@ -77,7 +75,6 @@ TEST_F(PgSessionPoolTest, ReadsRunAgainBeyondTheKeptOnesAndAfterTheServerEndedTh
     EXPECT_EQ(suppliersAbove(0), expected);
     EXPECT_EQ(suppliers(next), expected);
     EXPECT_GE(kvtest::endOtherPostgreSqlSessions(location), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));   // the backend takes its signal
     // The call that meets the ended session fails; the next connects again and prepares anew.
     EXPECT_THROW(suppliers(next), kv::server::DatabaseError);
     EXPECT_EQ(suppliers(next), expected);

@@ -116,7 +116,9 @@ int activePostgreSqlStatements(const QString& location)
 
 int endOtherPostgreSqlSessions(const QString& location)
 {
-    return askAboutOtherSessions(location, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+    // Waits (up to ten seconds) until each session's process has gone, so the
+    // caller's next call meets the ended session, however slow the machine.
+    return askAboutOtherSessions(location, "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity"
                                            " WHERE datname = current_database() AND pid <> pg_backend_pid()");
 }
 

@@ -23,7 +23,8 @@ QString demoCopy(const QString& source, const QString& target);
 // besides this question; -1 (and a test failure) when it cannot be asked.
 int activePostgreSqlStatements(const QString& location);
 // Ends every other session of the location's database, as a restart of the
-// database server would: how many it ended, -1 (and a failure) on error.
+// database server would, and returns once their processes have gone: how many
+// it ended, -1 (and a failure) on error.
 int endOtherPostgreSqlSessions(const QString& location);
 
 } // namespace kvtest
