@@ -229,6 +229,9 @@ protected:
     void DressResultFields(TClientDataSet& result);
 
 private:
+    // The first widget named each of `wanted`, without regard to case, found in
+    // one walk; names no widget has are left out.
+    QList<QWidget*> FirstControlsNamed(const QStringList& wanted) const;
     void BuildBodyPages();
     void BuildViewCommands();
     void HookResultGrid();

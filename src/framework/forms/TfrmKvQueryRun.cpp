@@ -99,19 +99,21 @@ QWidget* TfrmKvQuery::ControlNamed(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return child;
-    return nullptr;
+    const QList<QWidget*> found = FirstControlsNamed({name});
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 QList<QWidget*> TfrmKvQuery::ControlsNamed(const QString& names) const
 {
-    const QStringList wanted = NameList(names);
+    return FirstControlsNamed(NameList(names));
+}
+
+// The first widget of each name in one walk over the form's widgets; comparing
+// the lengths first spares most of the comparisons.
+QList<QWidget*> TfrmKvQuery::FirstControlsNamed(const QStringList& wanted) const
+{
     if (wanted.isEmpty())
         return {};
-    // The first widget of each name, as ControlNamed finds it; comparing the
-    // lengths first spares most of the comparisons.
     QList<QWidget*> found(wanted.size(), nullptr);
     qsizetype missing = wanted.size();
     const QList<QWidget*> children = findChildren<QWidget*>();
